@@ -1,0 +1,46 @@
+#include "game/BestFile.h"
+
+#include "platform/Failure.h"
+#include "platform/FileError.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace BestFile {
+
+namespace {
+constexpr qint64 kRecordSize = 4;
+}
+
+qint32 load(const QString& fileName) {
+    QFile file(fileName);
+    // Read and write access, as the record is rewritten in place of this file later.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        throw EFailure(FileError::message(fileName, QStringLiteral("開けません"), file));
+    const QByteArray record = file.read(kRecordSize);
+    if (record.size() != kRecordSize) {
+        if (file.error() != QFileDevice::NoError)
+            throw EFailure(FileError::message(fileName, QStringLiteral("読み込めません"), file));
+        throw EFailure(QStringLiteral("%1 を読み込めません: 記録が %2 バイトしかありません")
+                           .arg(fileName)
+                           .arg(qMax<qint64>(record.size(), 0)));
+    }
+    return qFromLittleEndian<qint32>(record.constData());
+}
+
+void save(const QString& fileName, qint32 best) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFailure(FileError::message(fileName, QStringLiteral("作成できません"), file));
+    char record[kRecordSize];
+    qToLittleEndian(best, record);
+    if (file.write(record, kRecordSize) != kRecordSize || !file.commit()) {
+        const QString message =
+            FileError::message(fileName, QStringLiteral("書き込めません"), file);
+        file.cancelWriting();
+        throw EFailure(message);
+    }
+}
+
+} // namespace BestFile

@@ -1,0 +1,19 @@
+// Best.dat: the best streak as one signed 32-bit little-endian record.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace BestFile {
+
+inline const QString kFileName = QStringLiteral("Best.dat");
+
+// Reads the first record of an existing file; bytes after it are ignored. Throws EFailure when
+// the file is missing, cannot be opened for reading and writing, or holds fewer than 4 bytes.
+qint32 load(const QString& fileName);
+
+// Replaces the file with exactly one record. The new file is written beside the old one and
+// renamed over it, so a failed write keeps the old record. Throws EFailure on failure.
+void save(const QString& fileName, qint32 best);
+
+} // namespace BestFile

@@ -1,0 +1,30 @@
+// The program's error box: the stop icon, the application title as caption and the message.
+#pragma once
+
+#include "platform/Failure.h"
+
+#include <QString>
+#include <functional>
+
+namespace ErrorBox {
+
+// Queues the message; the box opens once the running handler has returned, so a box's nested
+// event loop never sees a rule half done.
+void report(const QString& message);
+
+// The catch-all every handler runs under: a failure that leaves the handler ends it and is
+// reported, and the program goes on.
+template <class F> void guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const EFailure& e) {
+        report(e.message());
+    } catch (const std::exception& e) {
+        report(QString::fromUtf8(e.what()));
+    }
+}
+
+// Tests take the messages instead of boxes. An empty sink restores the boxes.
+void setSink(std::function<void(const QString&)> sink);
+
+} // namespace ErrorBox

@@ -1,0 +1,13 @@
+// Japanese wording of why a file operation failed.
+#pragma once
+
+#include <QFileDevice>
+#include <QString>
+
+namespace FileError {
+
+// "Best.dat を開けません: ファイルが見つかりません" and the like. `action` is the verb phrase
+// ("開けません", "書き込めません"); the reason is worked out from the file and the device's error.
+QString message(const QString& fileName, const QString& action, const QFileDevice& file);
+
+} // namespace FileError

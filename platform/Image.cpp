@@ -1,0 +1,40 @@
+#include "platform/Image.h"
+
+#include "platform/Failure.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
+
+void TImage::setPicture(const QPixmap& picture) {
+    m_picture = picture;
+    update();
+}
+
+void TImage::loadFromFile(const QString& fileName) {
+    // Bitmaps only, whatever the content looks like: the name says what the file must be.
+    QImageReader reader(fileName, "bmp");
+    reader.setDecideFormatFromContent(false);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        const QFileInfo info(fileName);
+        QString reason;
+        if (!info.exists())
+            reason = QStringLiteral("ファイルが見つかりません");
+        else if (!info.isFile() || !info.isReadable())
+            reason = QStringLiteral("ファイルを読み込めません");
+        else
+            reason = QStringLiteral("正しいビットマップではありません");
+        throw EFailure(QStringLiteral("画像 %1 を読み込めません: %2").arg(fileName, reason));
+    }
+    setPicture(QPixmap::fromImage(image));
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_picture);
+}

@@ -1,0 +1,27 @@
+// The picture control: draws its picture unscaled and opaque from its top-left corner, clipped
+// to the control.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class TImage : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QPixmap picture READ picture WRITE setPicture)
+
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    const QPixmap& picture() const { return m_picture; }
+    void setPicture(const QPixmap& picture);
+
+    // Reads a BMP file afresh. Throws EFailure, keeping the current picture, when the file is
+    // missing, unreadable or not a valid BMP.
+    void loadFromFile(const QString& fileName);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_picture;
+};

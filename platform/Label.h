@@ -1,0 +1,13 @@
+// A label that sizes itself to its text whenever the text changes.
+#pragma once
+
+#include <QLabel>
+
+class TLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ text WRITE setCaption)
+
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+    void setCaption(const QString& caption);
+};

@@ -1,0 +1,14 @@
+// The classic Yes/No confirmation box.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace MessageBoxes {
+
+// Asks with the question icon, caption "確認" and the buttons "はい(&Y)" and "いいえ(&N)".
+// Yes is the default; Escape and closing the box answer No. Returns true for Yes.
+bool confirm(QWidget* parent, const QString& text);
+
+} // namespace MessageBoxes
