@@ -35,7 +35,9 @@ void save(const QString& fileName, qint32 best) {
         throw EFailure(FileError::message(fileName, QStringLiteral("作成できません"), file));
     char record[kRecordSize];
     qToLittleEndian(best, record);
-    if (file.write(record, kRecordSize) != kRecordSize || !file.commit()) {
+    // flush() on its own: a failure while flushing inside commit() would go unnoticed and the
+    // short file would replace the record.
+    if (file.write(record, kRecordSize) != kRecordSize || !file.flush() || !file.commit()) {
         const QString message =
             FileError::message(fileName, QStringLiteral("書き込めません"), file);
         file.cancelWriting();

@@ -1,0 +1,79 @@
+# Shared by the end-to-end tests: a private X server with a window manager, and a scratch copy
+# of the runnable folder. Source it; it cleans up after itself on exit.
+set -euo pipefail
+
+x_pids=()
+x_cleanup() {
+    local p
+    for p in "${x_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${x_pids[@]}"; do wait "$p" 2>/dev/null || true; done
+    [[ -n "${scratch:-}" ]] && rm -rf "$scratch"
+    return 0
+}
+trap x_cleanup EXIT
+
+# start_x [WxH]: Xvfb on the first free display, then openbox.
+start_x() {
+    local geometry=${1:-1024x768} n
+    for n in $(seq 90 160); do
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp >/dev/null 2>&1 &
+        x_pids+=($!)
+        export DISPLAY=":$n"
+        local i
+        for i in $(seq 100); do
+            xdotool getdisplaygeometry >/dev/null 2>&1 && break
+            sleep 0.1
+        done
+        openbox >/dev/null 2>&1 &
+        x_pids+=($!)
+        # the window manager is up once it has claimed the root window
+        for i in $(seq 100); do
+            wmctrl -m >/dev/null 2>&1 && return 0
+            sleep 0.1
+        done
+        echo "window manager did not start" >&2
+        return 1
+    done
+    echo "no free display" >&2
+    return 1
+}
+
+# make_scratch EXE: a scratch folder holding a copy of the executable and its data files.
+make_scratch() {
+    scratch=$(mktemp -d)
+    cp -a "$(dirname "$1")"/. "$scratch"/
+    rm -f "$scratch"/*.ini
+}
+
+# wait_window TITLE: prints the window id once a window with exactly that title is mapped.
+wait_window() {
+    local i id
+    for i in $(seq 150); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    echo "no window titled $1 appeared" >&2
+    return 1
+}
+
+# close_window ID: asks the window to close, as its close box does.
+close_window() {
+    wmctrl -i -c "$(printf '0x%x' "$1")"
+}
+
+# wait_exit PID: waits up to 10 s for the process to end and returns its exit status.
+wait_exit() {
+    local i
+    for i in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$1" 2>/dev/null; then
+        echo "the game did not end" >&2
+        kill -9 "$1"
+        return 1
+    fi
+    wait "$1"
+}
