@@ -21,7 +21,7 @@
 
 namespace {
 
-const QStringList kPoses{"Nage1.bmp", "Nage2.bmp", "Nage3.bmp", "Tame.bmp",
+const QStringList kPoses{"Nage1.bmp", "Nage2.bmp",  "Nage3.bmp", "Tame.bmp",
                          "Seiko.bmp", "Sippai.bmp", "Oyaji.bmp", "Die.bmp"};
 
 QByteArray readFile(const QString& name) {
@@ -122,8 +122,8 @@ private:
     int targetLeft() { return ui().Image2->x(); }
 
     static bool shows(const TImage* sprite, const QString& pose) {
-        return sprite->picture().toImage() == QImage(pose, "bmp").convertToFormat(
-                                                  sprite->picture().toImage().format());
+        return sprite->picture().toImage() ==
+               QImage(pose, "bmp").convertToFormat(sprite->picture().toImage().format());
     }
 
     void press(Qt::MouseButton button = Qt::LeftButton) { QTest::mousePress(ui().Button1, button); }
@@ -330,8 +330,8 @@ private slots:
         QTest::addColumn<int>("tick");
         QTest::addColumn<QPoint>("ball");
         QTest::addColumn<int>("targetAfter");
-        QTest::newRow("0: ground at the thrower's feet") << 0 << 82 << false << 10
-                                                          << QPoint(504, 475) << 82;
+        QTest::newRow("0: ground at the thrower's feet")
+            << 0 << 82 << false << 10 << QPoint(504, 475) << 82;
         QTest::newRow("8: wall, late") << 8 << 82 << false << 9 << QPoint(288, 275) << 82;
         QTest::newRow("9: wall, falling") << 9 << 82 << false << 8 << QPoint(288, 140) << 82;
         QTest::newRow("10: wall's left edge") << 10 << 82 << false << 8 << QPoint(264, 140) << 82;
@@ -339,13 +339,13 @@ private slots:
         QTest::newRow("11: hit and ground, the miss wins")
             << 11 << 142 << false << 10 << QPoint(174, 475) << 102;
         for (int p = 34; p <= 40; ++p)
-            QTest::addRow("%d: wall, rising", p) << p << 82 << false << 2
-                                                 << QPoint(504 - 6 * p, 135) << 82;
+            QTest::addRow("%d: wall, rising", p)
+                << p << 82 << false << 2 << QPoint(504 - 6 * p, 135) << 82;
         for (int p = 67; p <= 80; ++p)
-            QTest::addRow("%d: wall, first tick", p) << p << 82 << false << 1
-                                                     << QPoint(504 - 3 * p, 175) << 82;
-        QTest::newRow("33: over the wall") << 33 << 82 << false << 10
-                                           << QPoint(504 - 30 * 33, 475) << 82;
+            QTest::addRow("%d: wall, first tick", p)
+                << p << 82 << false << 1 << QPoint(504 - 3 * p, 175) << 82;
+        QTest::newRow("33: over the wall")
+            << 33 << 82 << false << 10 << QPoint(504 - 30 * 33, 475) << 82;
     }
     void outcomeByPower() {
         QFETCH(int, power);

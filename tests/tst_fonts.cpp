@@ -1,0 +1,129 @@
+// Every text the game shows has a real glyph for each character: no empty boxes.
+#include "TestMain.h"
+
+#include "game/Unit1.h"
+#include "platform/ErrorBox.h"
+#include "platform/VirtualClock.h"
+
+#include <QAction>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextLayout>
+
+namespace {
+
+bool drawable(const QString& character, const QFont& font) {
+    QTextLayout layout(character, font);
+    layout.beginLayout();
+    while (layout.createLine().isValid()) {
+    }
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (quint32 glyph : run.glyphIndexes())
+            if (glyph == 0) // the font's empty box
+                return false;
+    return true;
+}
+
+// The characters of `text` that the font Qt resolves for them (with its fallbacks) cannot draw.
+QString missingGlyphs(const QString& text, const QFont& font) {
+    QString missing;
+    for (const uint ucs4 : text.toUcs4()) {
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&ucs4), 1);
+        if (!drawable(character, font))
+            missing += character;
+    }
+    return missing;
+}
+
+} // namespace
+
+class FontsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        ErrorBox::setSink([](const QString&) {});
+        QDir::setCurrent(m_dir.path());
+        m_form = std::make_unique<TForm1>(&m_clock);
+    }
+    void cleanupTestCase() { m_form.reset(); }
+
+    void heavyFamiliesMapToMPlusBlack_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("streak") << "Label1" << 27;
+        QTest::newRow("best") << "Label2" << 19;
+        QTest::newRow("charge") << "Button1" << 27;
+        QTest::newRow("retry") << "Button2" << 37;
+    }
+    void heavyFamiliesMapToMPlusBlack() {
+        QFETCH(QString, control);
+        QFETCH(int, pixelSize);
+        auto* w = m_form->findChild<QWidget*>(control);
+        QVERIFY(w);
+        w->ensurePolished();
+        const QFontInfo info(w->font());
+        QCOMPARE(info.family(), QString("M PLUS 1"));
+        QCOMPARE(info.pixelSize(), pixelSize);
+        QVERIFY2(info.weight() >= QFont::Black, qPrintable(info.styleName()));
+    }
+
+    void defaultFamilyMapsToIpaPGothic() {
+        const QFontInfo info(m_form->font());
+        QCOMPARE(info.family(), QString("IPAPGothic"));
+        QCOMPARE(info.pixelSize(), 12);
+    }
+
+    void noEmptyBoxes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QFont>("font");
+        for (auto* w : m_form->findChildren<QLabel*>()) {
+            w->ensurePolished();
+            QTest::newRow(qPrintable(w->objectName())) << w->text() << w->font();
+            QTest::addRow("%s, large streak", qPrintable(w->objectName()))
+                << QString("-1234567890回連続殺し過去最高") << w->font();
+        }
+        for (auto* w : m_form->findChildren<QPushButton*>()) {
+            w->ensurePolished();
+            QTest::newRow(qPrintable(w->objectName())) << w->text() << w->font();
+        }
+        for (auto* a : m_form->findChildren<QAction*>())
+            if (!a->text().isEmpty())
+                QTest::addRow("menu %s", qPrintable(a->text())) << a->text() << m_form->font();
+        const QStringList captions{"ゲラポン",
+                                   "確認",
+                                   "本当に初期化しますか？",
+                                   "はい(&Y)",
+                                   "いいえ(&N)",
+                                   "ゲラポンのReadme",
+                                   "ゲラポンのﾊﾞｰｼﾞｮﾝ情報",
+                                   "ゲラポン var1.5"};
+        for (const QString& c : captions)
+            QTest::addRow("caption %s", qPrintable(c)) << c << m_form->font();
+    }
+    void noEmptyBoxes() {
+        QFETCH(QString, text);
+        QFETCH(QFont, font);
+        QVERIFY(!text.isEmpty());
+        QCOMPARE(missingGlyphs(text, font), QString());
+    }
+
+    void missingGlyphsAreNoticed() {
+        // The check itself must see a character no installed font has.
+        QCOMPARE(missingGlyphs(QString(QChar(0xE000)), m_form->font()), QString(QChar(0xE000)));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    VirtualClock m_clock;
+    std::unique_ptr<TForm1> m_form;
+};
+
+GERAPON_TEST_MAIN(FontsTest)
+#include "tst_fonts.moc"
