@@ -1,0 +1,193 @@
+// The shipped pictures: each decodes as the game reads it, has its size and colour depth, sits on
+// the playfield's white, stands on the ground line, and is exactly what its pixel map encodes to.
+#include "TestMain.h"
+
+#include "tools/mkart/ArtMap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QSet>
+
+namespace {
+
+const QString kSourceDir = QStringLiteral(GERAPON_SOURCE_DIR);
+
+// The ground strip's top edge (y 296) in each sprite's own rows: the thrower's control stands
+// at y 203, the target's at y 200.
+constexpr int kThrowerGroundRow = 93;
+constexpr int kTargetGroundRow = 96;
+// The playfield ends 94 columns into the thrower's control, and the power gauge rises over its
+// columns 72 to 88: the thrower keeps to the left of both.
+constexpr int kThrowerClearFrom = 72;
+
+const QRgb kWhite = qRgb(255, 255, 255);
+
+QImage readPicture(const QString& relPath, const QByteArray& format) {
+    QImageReader reader(kSourceDir + '/' + relPath, format);
+    reader.setDecideFormatFromContent(false);
+    const QImage image = reader.read();
+    if (image.isNull())
+        qWarning("%s: %s", qPrintable(relPath), qPrintable(reader.errorString()));
+    return image;
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Lowest row holding anything but white, looking only at the columns that show.
+int lowestDrawnRow(const QImage& image, int visibleWidth) {
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < std::min(visibleWidth, image.width()); ++x)
+            if (image.pixel(x, y) != kWhite)
+                return y;
+    return -1;
+}
+
+} // namespace
+
+class TestArt : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decodesWithItsSizeAndDepth_data();
+    void decodesWithItsSizeAndDepth();
+    void standsOnTheGroundLine_data();
+    void standsOnTheGroundLine();
+    void thrownBallHasLeftTheHand();
+    void mapsEncodeToTheShippedFiles();
+};
+
+void TestArt::decodesWithItsSizeAndDepth_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("size");
+
+    const QSize thrower(97, 102), target(111, 97);
+    for (const char* pose : {"Nage1", "Nage2", "Nage3", "Tame", "Seiko", "Sippai"})
+        QTest::newRow(pose) << QStringLiteral("data/%1.bmp").arg(pose) << QByteArray("bmp")
+                            << thrower;
+    QTest::newRow("Oyaji") << "data/Oyaji.bmp" << QByteArray("bmp") << target;
+    QTest::newRow("Die") << "data/Die.bmp" << QByteArray("bmp") << target;
+    QTest::newRow("Thrower") << "forms/images/Thrower.bmp" << QByteArray("bmp") << QSize(64, 96);
+    QTest::newRow("Target") << "forms/images/Target.bmp" << QByteArray("bmp") << QSize(64, 96);
+    QTest::newRow("Ball") << "forms/images/Ball.bmp" << QByteArray("bmp") << QSize(20, 20);
+    QTest::newRow("icon") << "forms/images/gerapon.ico" << QByteArray("ico") << QSize(32, 32);
+}
+
+void TestArt::decodesWithItsSizeAndDepth() {
+    QFETCH(QString, path);
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, size);
+
+    const QImage image = readPicture(path, format);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), size);
+    QCOMPARE(image.pixel(0, 0), kWhite);
+
+    if (format == "bmp") {
+        QCOMPARE(image.format(), QImage::Format_Indexed8);
+        QCOMPARE(image.colorCount(), 256);
+    } else {
+        // One 32 x 32 image of 4 bits per pixel, as the directory entry and the header say.
+        const QByteArray bytes = readBytes(kSourceDir + '/' + path);
+        QVERIFY(bytes.size() > 22 + 40);
+        QCOMPARE(quint8(bytes[4]), quint8(1));       // one image
+        QCOMPARE(quint8(bytes[6 + 2]), quint8(16));  // colours
+        QCOMPARE(quint8(bytes[22 + 14]), quint8(4)); // bits per pixel
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y));
+        QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size())));
+        QVERIFY(colours.size() > 4);
+    }
+}
+
+void TestArt::standsOnTheGroundLine_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("groundRow");
+    QTest::addColumn<int>("clearFrom");
+
+    for (const char* pose : {"Nage1", "Nage2", "Nage3", "Tame", "Seiko", "Sippai"})
+        QTest::newRow(pose) << QStringLiteral("data/%1.bmp").arg(pose) << kThrowerGroundRow
+                            << kThrowerClearFrom;
+    QTest::newRow("Thrower") << "forms/images/Thrower.bmp" << kThrowerGroundRow
+                             << kThrowerClearFrom;
+    QTest::newRow("Oyaji") << "data/Oyaji.bmp" << kTargetGroundRow << 111;
+    QTest::newRow("Die") << "data/Die.bmp" << kTargetGroundRow << 111;
+    QTest::newRow("Target") << "forms/images/Target.bmp" << kTargetGroundRow << 64;
+}
+
+// Feet (or knees, or a back) rest on the row just above the ground strip: not floating, and not
+// sunk into it.
+void TestArt::standsOnTheGroundLine() {
+    QFETCH(QString, path);
+    QFETCH(int, groundRow);
+    QFETCH(int, clearFrom);
+
+    const QImage image = readPicture(path, "bmp");
+    QVERIFY(!image.isNull());
+    QCOMPARE(lowestDrawnRow(image, clearFrom), groundRow - 1);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = clearFrom; x < image.width(); ++x)
+            QVERIFY2(image.pixel(x, y) == kWhite,
+                     qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+}
+
+// The ball shows up at its resting place with the release frame: the thrower's picture carries
+// no ball there any more, while the frames before it still hold one of the ball's grey.
+void TestArt::thrownBallHasLeftTheHand() {
+    const QImage ball = readPicture("forms/images/Ball.bmp", "bmp");
+    QVERIFY(!ball.isNull());
+    const QRgb grey = ball.pixel(ball.width() / 2 + 2, ball.height() / 2 + 2);
+    QVERIFY(grey != kWhite);
+
+    const auto greyPixels = [grey](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == grey;
+        return n;
+    };
+    for (const char* held : {"Tame", "Nage1", "Nage2"}) {
+        const QImage image = readPicture(QStringLiteral("data/%1.bmp").arg(held), "bmp");
+        QVERIFY2(greyPixels(image) > 50, held);
+    }
+    QCOMPARE(greyPixels(readPicture("data/Nage3.bmp", "bmp")), 0);
+    QVERIFY(greyPixels(readPicture("forms/images/Thrower.bmp", "bmp")) > 50);
+}
+
+// The maps in art/ are the pictures' source: each encodes to its shipped file byte for byte, and
+// every shipped picture has a map.
+void TestArt::mapsEncodeToTheShippedFiles() {
+    const QDir art(kSourceDir + "/art");
+    const QStringList maps = art.entryList({"*.txt"}, QDir::Files, QDir::Name);
+    QSet<QString> outputs;
+    for (const QString& map : maps) {
+        artmap::Picture picture;
+        try {
+            picture = artmap::readMap(art.filePath(map).toStdString());
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+        const std::vector<std::uint8_t> encoded = artmap::encode(picture);
+        const QString output = QString::fromStdString(picture.output);
+        const QByteArray shipped = readBytes(kSourceDir + '/' + output);
+        QVERIFY2(shipped == QByteArray(reinterpret_cast<const char*>(encoded.data()),
+                                       qsizetype(encoded.size())),
+                 qPrintable(map + " does not encode to " + output + "; run scripts/make-art"));
+        outputs.insert(output);
+    }
+    const QStringList data = QDir(kSourceDir + "/data").entryList({"*.bmp"}, QDir::Files);
+    const QStringList images = QDir(kSourceDir + "/forms/images").entryList(QDir::Files);
+    for (const QString& f : data)
+        QVERIFY2(outputs.contains("data/" + f), qPrintable(f));
+    for (const QString& f : images)
+        QVERIFY2(outputs.contains("forms/images/" + f), qPrintable(f));
+}
+
+GERAPON_TEST_MAIN(TestArt)
+#include "tst_art.moc"
