@@ -36,5 +36,7 @@ void TImage::paintEvent(QPaintEvent*) {
     if (m_picture.isNull())
         return;
     QPainter painter(this);
+    // On a high-density screen the pixels grow as blocks: pixel art must not blur.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawPixmap(0, 0, m_picture);
 }

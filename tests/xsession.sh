@@ -12,30 +12,40 @@ x_cleanup() {
 }
 trap x_cleanup EXIT
 
-# start_x [WxH]: Xvfb on the first free display, then openbox.
+# start_x [WxH]: Xvfb on the first free display, then openbox. Another X server may take a
+# display number between the look and the start, so a display that does not come up is left
+# for the next one.
 start_x() {
-    local geometry=${1:-1024x768} n
+    local geometry=${1:-1024x768} n i xpid wmpid
     for n in $(seq 90 160); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
         Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp >/dev/null 2>&1 &
-        x_pids+=($!)
+        xpid=$!
         export DISPLAY=":$n"
-        local i
         for i in $(seq 100); do
+            kill -0 "$xpid" 2>/dev/null || break
             xdotool getdisplaygeometry >/dev/null 2>&1 && break
             sleep 0.1
         done
+        if ! kill -0 "$xpid" 2>/dev/null; then
+            wait "$xpid" 2>/dev/null || true
+            continue
+        fi
         openbox >/dev/null 2>&1 &
-        x_pids+=($!)
+        wmpid=$!
         # the window manager is up once it has claimed the root window
         for i in $(seq 100); do
-            wmctrl -m >/dev/null 2>&1 && return 0
+            if wmctrl -m >/dev/null 2>&1; then
+                x_pids+=("$wmpid" "$xpid")
+                return 0
+            fi
+            kill -0 "$wmpid" 2>/dev/null || break
             sleep 0.1
         done
-        echo "window manager did not start" >&2
-        return 1
+        kill "$wmpid" "$xpid" 2>/dev/null || true
+        wait "$wmpid" "$xpid" 2>/dev/null || true
     done
-    echo "no free display" >&2
+    echo "no X server with a window manager could be started" >&2
     return 1
 }
 
