@@ -1,0 +1,99 @@
+#include "dialogs/ReadmeReader.h"
+
+#include "platform/Failure.h"
+#include "platform/FileError.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace ReadmeReader {
+namespace {
+
+constexpr char kCr = 13;
+constexpr char kLf = 10;
+constexpr char kEndOfText = 26; // Ctrl-Z
+
+} // namespace
+
+LineSplitter::LineSplitter(LineSink sink) : m_sink(std::move(sink)), m_decoder("windows-31j") {}
+
+bool LineSplitter::feed(QByteArrayView bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p != end && !m_ended) {
+        if (m_afterCr) {
+            m_afterCr = false;
+            if (*p == kLf) {
+                ++p;
+                continue;
+            }
+        }
+        const char* stop = std::find_if(p, end, [](char c) { return c == kCr || c == kEndOfText; });
+        if (stop == end) {
+            m_pending.append(p, end - p);
+            break;
+        }
+        const QByteArrayView piece(p, stop - p);
+        if (*stop == kEndOfText) {
+            m_pending.append(piece);
+            finish();
+            break;
+        }
+        if (m_pending.isEmpty()) {
+            emitLine(piece);
+        } else {
+            m_pending.append(piece);
+            emitLine(m_pending);
+            m_pending.clear();
+        }
+        m_afterCr = true;
+        p = stop + 1;
+    }
+    return !m_ended;
+}
+
+void LineSplitter::finish() {
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (!m_pending.isEmpty())
+        emitLine(m_pending);
+    m_pending.clear();
+}
+
+void LineSplitter::emitLine(QByteArrayView bytes) {
+    QString line = m_decoder.decode(bytes);
+    // A lead byte at the very end of a line would wait in the decoder for its second byte and be
+    // lost or glued to the next line; a LF can never be a second byte, so it flushes it.
+    QString flushed = m_decoder.decode(QByteArrayView("\n", 1));
+    flushed.chop(1);
+    line += flushed;
+    // The decoder marks bytes that are not Shift-JIS with SUB. A real Ctrl-Z never reaches it
+    // (it ends the text), so every SUB stands for a bad byte.
+    line.replace(QChar(kEndOfText), QChar::ReplacementCharacter);
+    m_sink(line);
+}
+
+void readLines(QFile& file, const QString& fileName, const LineSink& sink, qint64 chunkSize) {
+    LineSplitter splitter(sink);
+    QByteArray chunk(chunkSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(chunk.data(), chunkSize);
+        if (got < 0)
+            throw EFailure(FileError::message(fileName, QStringLiteral("読み込めません"), file));
+        if (got == 0)
+            break;
+        if (!splitter.feed(QByteArrayView(chunk.constData(), got)))
+            return;
+    }
+    splitter.finish();
+}
+
+void readFile(const QString& fileName, const LineSink& sink) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFailure(FileError::message(fileName, QStringLiteral("開けません"), file));
+    readLines(file, fileName, sink);
+}
+
+} // namespace ReadmeReader

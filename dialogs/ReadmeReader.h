@@ -1,0 +1,48 @@
+// Reads the Readme line by line the way the classic run-time read text files, decoding each
+// line from the Japanese Windows code page.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <functional>
+
+class QFile;
+
+namespace ReadmeReader {
+
+using LineSink = std::function<void(const QString&)>;
+
+// Cuts bytes into lines: CR ends a line and a LF right after it belongs to that line end; a LF
+// anywhere else stays in the line; Ctrl-Z ends the text as the end of the file does; the last line
+// needs no line end. Bytes may arrive in pieces of any size.
+class LineSplitter {
+public:
+    explicit LineSplitter(LineSink sink);
+
+    // Returns false once the text has ended at a Ctrl-Z; later bytes are not looked at.
+    bool feed(QByteArrayView bytes);
+    // The end of the file: passes on the unfinished last line, if it has any bytes.
+    void finish();
+
+private:
+    void emitLine(QByteArrayView bytes);
+
+    LineSink m_sink;
+    QStringDecoder m_decoder;
+    QByteArray m_pending; // bytes of a line not yet ended
+    bool m_afterCr = false;
+    bool m_ended = false;
+};
+
+// Feeds everything `file` holds (already open for reading) to `sink`, line by line. A read error
+// throws EFailure naming `fileName`; the lines passed on before it stay passed on, the unfinished
+// one is dropped.
+void readLines(QFile& file, const QString& fileName, const LineSink& sink,
+               qint64 chunkSize = 64 * 1024);
+
+// Opens `fileName` and reads it with readLines. A file that cannot be opened throws EFailure.
+void readFile(const QString& fileName, const LineSink& sink);
+
+} // namespace ReadmeReader

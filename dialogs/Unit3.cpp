@@ -1,0 +1,63 @@
+#include "dialogs/Unit3.h"
+
+#include "dialogs/ReadmeReader.h"
+#include "dialogs/ScreenCentre.h"
+#include "platform/ErrorBox.h"
+#include "ui_Unit3.h"
+
+#include <QScopeGuard>
+#include <QShowEvent>
+#include <QTextCursor>
+#include <algorithm>
+
+namespace {
+
+const QString kReadmeFile = QStringLiteral("Readme.txt");
+constexpr qsizetype kBatchChars = 64 * 1024;
+
+} // namespace
+
+TOKBottomDlg1::TOKBottomDlg1(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TOKBottomDlg1>()) {
+    m_ui->setupUi(this);
+    // A dialog frame: fixed size, a close box and nothing else.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ErrorBox::guarded([this] { FormCreate(); });
+}
+
+TOKBottomDlg1::~TOKBottomDlg1() = default;
+
+void TOKBottomDlg1::FormCreate() {
+    // The empty document already is the view's one empty line; each file line goes below it.
+    QTextCursor cursor(m_ui->RichEdit1->document());
+    cursor.movePosition(QTextCursor::End);
+    // Lines are gathered and inserted a batch at a time inside one edit block: the document is
+    // laid out once at the end, not after every line, which keeps a Readme of hundreds of
+    // thousands of lines quick to open. A failure part-way still inserts what was read.
+    cursor.beginEditBlock();
+    QString batch;
+    const auto insertBatch = [&cursor, &batch] {
+        cursor.insertText(batch);
+        batch.clear();
+    };
+    const auto done = qScopeGuard([&] {
+        insertBatch();
+        cursor.endEditBlock();
+    });
+    ReadmeReader::readFile(kReadmeFile, [&](const QString& line) {
+        batch += QLatin1Char('\n'); // a new paragraph for the line
+        const qsizetype start = batch.size();
+        batch += line;
+        // A LF inside the line breaks it on screen but does not start another line.
+        std::replace(batch.begin() + start, batch.end(), QChar(u'\n'), QChar(QChar::LineSeparator));
+        if (batch.size() >= kBatchChars)
+            insertBatch();
+    });
+}
+
+void TOKBottomDlg1::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        centreOnScreen(*this);
+    QDialog::showEvent(event);
+}

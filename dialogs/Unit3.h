@@ -1,0 +1,29 @@
+// The Readme viewer: Readme.txt from the current directory in a read-only text view.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TOKBottomDlg1;
+}
+
+class TOKBottomDlg1 : public QDialog {
+    Q_OBJECT
+
+public:
+    // Loads the Readme while the viewer is being created; a failure is reported in an error box
+    // and the viewer opens with what it has.
+    explicit TOKBottomDlg1(QWidget* parent = nullptr);
+    ~TOKBottomDlg1() override;
+
+    // Appends every line of Readme.txt below what the view holds. Throws EFailure when the file
+    // cannot be opened or read; lines read before a failure stay.
+    void FormCreate();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TOKBottomDlg1> m_ui;
+};

@@ -1,0 +1,298 @@
+// The help dialogs: reading the Readme line by line, the viewer, the About box, and both opened
+// from the main window's help menu while the game goes on behind them.
+#include "TestMain.h"
+
+#include "dialogs/ReadmeReader.h"
+#include "dialogs/Unit2.h"
+#include "dialogs/Unit3.h"
+#include "platform/ErrorBox.h"
+#include "platform/Failure.h"
+
+#include <QDir>
+#include <QGlyphRun>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+namespace {
+
+QByteArray sjis(const QString& text) {
+    QStringEncoder encoder("windows-31j");
+    return encoder.encode(text);
+}
+
+void writeFile(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList viewerLines(const TOKBottomDlg1& viewer) {
+    const auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
+    QStringList lines;
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines;
+}
+
+// The characters of `text` that the font, with Qt's fallbacks, draws as the empty box.
+QString missingGlyphs(const QString& text, const QFont& font) {
+    QString missing;
+    for (const char32_t ucs4 : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&ucs4, 1);
+        if (missing.contains(character))
+            continue;
+        QTextLayout layout(character, font);
+        layout.beginLayout();
+        while (layout.createLine().isValid()) {
+        }
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns())
+            if (run.glyphIndexes().contains(0))
+                missing += character;
+    }
+    return missing;
+}
+
+// A file that fails to read once `limit` bytes have been served.
+class FailingFile : public QFile {
+public:
+    FailingFile(const QString& name, qint64 limit) : QFile(name), m_left(limit) {}
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (m_left == 0) {
+            setErrorString(QStringLiteral("I/O error"));
+            return -1;
+        }
+        const qint64 got = QFile::readData(data, qMin(maxSize, m_left));
+        if (got > 0)
+            m_left -= got;
+        return got;
+    }
+
+private:
+    qint64 m_left;
+};
+
+} // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_errors;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        ErrorBox::setSink([this](const QString& message) { m_errors << message; });
+    }
+    void init() {
+        m_errors.clear();
+        QFile::remove(QStringLiteral("Readme.txt"));
+    }
+    void cleanupTestCase() { ErrorBox::setSink({}); }
+
+    void readerSplitsLines_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+
+        const QString longLine(300000, QChar(u'あ'));
+        const QString repl(QChar::ReplacementCharacter);
+
+        QTest::newRow("empty file") << QByteArray() << QStringList();
+        QTest::newRow("CR LF") << sjis(u"一行目\r\n二行目\r\n"_qs)
+                               << QStringList{"一行目", "二行目"};
+        QTest::newRow("empty lines") << QByteArray("\r\n\r\n") << QStringList{"", ""};
+        QTest::newRow("CR only") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
+        QTest::newRow("LF only stays in the line")
+            << sjis(u"上\n下\n"_qs) << QStringList{u"上\n下\n"_qs};
+        QTest::newRow("Ctrl-Z in the middle")
+            << QByteArray("a\r\nb\x1a\r\nc\r\n") << QStringList{"a", "b"};
+        QTest::newRow("Ctrl-Z after a line end") << QByteArray("a\r\n\x1a") << QStringList{"a"};
+        QTest::newRow("no final line end") << sjis(u"一\r\n二"_qs) << QStringList{"一", "二"};
+        QTest::newRow("very long line")
+            << sjis(longLine + u"\r\nend"_qs) << QStringList{longLine, "end"};
+        QTest::newRow("code page 932 only characters")
+            << QByteArray("\x87\x40\x81\x60\xca\xde\xb0\x5c") << QStringList{u"①～ﾊﾞｰ\\"_qs};
+        QTest::newRow("invalid Shift-JIS keeps the rest of the line")
+            << QByteArray("a\xff"
+                          "b\x81 c\r\n\x82\r\nd")
+            << QStringList{"a" + repl + "b" + repl + " c", repl, "d"};
+    }
+    void readerSplitsLines() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        writeFile(QStringLiteral("Readme.txt"), bytes);
+        // Small reads put line ends and double-byte characters across read boundaries.
+        for (const qint64 chunk : {qint64(1), qint64(3), qint64(64 * 1024)}) {
+            QFile file(QStringLiteral("Readme.txt"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QStringList got;
+            ReadmeReader::readLines(
+                file, QStringLiteral("Readme.txt"), [&got](const QString& line) { got << line; },
+                chunk);
+            QCOMPARE(got, lines);
+        }
+    }
+
+    void readFailurePartWayKeepsFinishedLines() {
+        writeFile(QStringLiteral("Readme.txt"), sjis(u"一\r\n二\r\n三\r\n"_qs));
+        // "一" CR LF is 4 bytes; the failure comes inside "二" before its line end.
+        FailingFile file(QStringLiteral("Readme.txt"), 6);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        QStringList got;
+        try {
+            ReadmeReader::readLines(
+                file, QStringLiteral("Readme.txt"), [&got](const QString& line) { got << line; },
+                2);
+            QFAIL("the read failure went unnoticed");
+        } catch (const EFailure& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Readme.txt を読み込めません")),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(got, QStringList{"一"});
+    }
+
+    void viewerShowsLinesAsPlainTextBelowAnEmptyLine() {
+        writeFile(QStringLiteral("Readme.txt"),
+                  sjis(u"遊び方\r\n<b>太字</b>\r\n<img src=x>\r\n上\n下"_qs));
+        TOKBottomDlg1 viewer;
+        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(viewerLines(viewer),
+                 (QStringList{"", "遊び方", "<b>太字</b>", "<img src=x>", u"上\u2028下"_qs}));
+        const auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
+        QCOMPARE(view->toPlainText(), u"\n遊び方\n<b>太字</b>\n<img src=x>\n上\n下"_qs);
+        QVERIFY(view->isReadOnly());
+        QCOMPARE(view->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+
+    void viewerOpensWithItsEmptyLineWhenTheFileCannotBeOpened_data() {
+        QTest::addColumn<bool>("asFolder");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << false
+                                 << u"Readme.txt を開けません: ファイルが見つかりません"_qs;
+        QTest::newRow("a folder") << true
+                                  << u"Readme.txt を開けません: 同じ名前のフォルダーがあります"_qs;
+    }
+    void viewerOpensWithItsEmptyLineWhenTheFileCannotBeOpened() {
+        QFETCH(bool, asFolder);
+        QFETCH(QString, message);
+        if (asFolder)
+            QVERIFY(QDir().mkdir(QStringLiteral("Readme.txt")));
+        TOKBottomDlg1 viewer;
+        if (asFolder)
+            QVERIFY(QDir().rmdir(QStringLiteral("Readme.txt")));
+        QCOMPARE(m_errors, QStringList{message});
+        QCOMPARE(viewerLines(viewer), QStringList{""});
+    }
+
+    void openingTheViewerAgainReadsTheFileAfresh() {
+        writeFile(QStringLiteral("Readme.txt"), sjis(u"初版"_qs));
+        TOKBottomDlg1 first;
+        writeFile(QStringLiteral("Readme.txt"), sjis(u"改訂版\r\n追記"_qs));
+        TOKBottomDlg1 second;
+        QCOMPARE(viewerLines(first), (QStringList{"", "初版"}));
+        QCOMPARE(viewerLines(second), (QStringList{"", "改訂版", "追記"}));
+    }
+
+    void aboutBoxShowsIconNameAndNotice() {
+        TAboutBox box;
+        const auto* icon = box.findChild<QLabel*>(QStringLiteral("ProgramIcon"));
+        QVERIFY(!icon->pixmap().isNull());
+        QVERIFY(icon->hasScaledContents());
+        QCOMPARE(icon->size(), QSize(33, 33));
+        QCOMPARE(box.findChild<QLabel*>(QStringLiteral("ProductName"))->text(),
+                 u"ゲラポン var1.5"_qs);
+        // Both labels fit inside the box beside the icon.
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            QVERIFY2(box.rect().contains(label->geometry()), qPrintable(label->objectName()));
+            QVERIFY(!label->text().isEmpty() || label == icon);
+        }
+    }
+
+    // The shipped Readme: Shift-JIS with CR LF line ends, every character decoded and drawable.
+    void shippedReadmeReadsAsJapanese() {
+        QStringList lines;
+        ReadmeReader::readFile(QStringLiteral(GERAPON_SOURCE_DIR "/data/Readme.txt"),
+                               [&lines](const QString& line) { lines << line; });
+        QVERIFY(lines.size() > 50);
+        const QString text = lines.join(QChar(u' '));
+        QVERIFY(!text.contains(QLatin1Char('\n'))); // a LF-only file would be one long line
+        QVERIFY(!text.contains(QChar::ReplacementCharacter));
+        for (const QString& topic : {u"遊び方"_qs, u"ため"_qs, u"壁"_qs, u"地面"_qs,
+                                     u"最高記録初期化"_qs, u"Best.dat"_qs, u"gerapon.ini"_qs})
+            QVERIFY2(text.contains(topic), qPrintable(topic));
+        TOKBottomDlg1 viewer;
+        TAboutBox box;
+        QString shown = text + viewer.windowTitle() + box.windowTitle();
+        for (const QLabel* label : box.findChildren<QLabel*>())
+            shown += label->text();
+        QCOMPARE(missingGlyphs(shown, viewer.findChild<QPlainTextEdit*>()->font()), QString());
+    }
+
+    void dialogsAreFixedAndCentredOnTheScreen_data() {
+        QTest::addColumn<bool>("viewer");
+        QTest::addColumn<QSize>("clientSize");
+        QTest::newRow("Readme viewer") << true << QSize(531, 365);
+        QTest::newRow("About box") << false << QSize(188, 68);
+    }
+    void dialogsAreFixedAndCentredOnTheScreen() {
+        QFETCH(bool, viewer);
+        QFETCH(QSize, clientSize);
+        // An owner far from the middle, so that centring over it would show.
+        QWidget owner;
+        owner.setGeometry(0, 0, 300, 200);
+        owner.show();
+        std::unique_ptr<QDialog> dialog;
+        if (viewer)
+            dialog = std::make_unique<TOKBottomDlg1>(&owner);
+        else
+            dialog = std::make_unique<TAboutBox>(&owner);
+        dialog->show();
+        QCOMPARE(dialog->size(), clientSize);
+        QCOMPARE(dialog->minimumSize(), clientSize);
+        QCOMPARE(dialog->maximumSize(), clientSize);
+        QVERIFY(!(dialog->windowFlags() &
+                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        const QRect screen = dialog->screen()->geometry();
+        const QSize outer = dialog->frameGeometry().size();
+        QCOMPARE(dialog->frameGeometry().topLeft(),
+                 QPoint(screen.x() + (screen.width() - outer.width()) / 2,
+                        screen.y() + (screen.height() - outer.height()) / 2));
+    }
+
+    void enterClosesEachDialogWithOk_data() {
+        QTest::addColumn<bool>("viewer");
+        QTest::newRow("Readme viewer") << true;
+        QTest::newRow("About box") << false;
+    }
+    void enterClosesEachDialogWithOk() {
+        QFETCH(bool, viewer);
+        std::unique_ptr<QDialog> dialog;
+        if (viewer)
+            dialog = std::make_unique<TOKBottomDlg1>();
+        else
+            dialog = std::make_unique<TAboutBox>();
+        QTimer::singleShot(0, dialog.get(), [&dialog] {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : dialog.get(),
+                            Qt::Key_Return);
+        });
+        QTimer::singleShot(2000, dialog.get(), [&dialog] { dialog->done(-1); });
+        QCOMPARE(dialog->exec(), int(QDialog::Accepted));
+    }
+};
+
+GERAPON_TEST_MAIN(DialogsTest)
+#include "tst_dialogs.moc"
