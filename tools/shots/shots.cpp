@@ -1,0 +1,133 @@
+// shots: plays one scripted game in virtual time and saves a picture of the window at each pose,
+// for the README and docs/. Usage: shots DATA_DIR OUT_DIR SUFFIX
+#include "game/Unit1.h"
+#include "platform/ErrorBox.h"
+#include "platform/Fonts.h"
+#include "platform/VirtualClock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kTick = 16; // one gauge tick
+
+void mouse(QWidget* w, QEvent::Type type) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+struct Game {
+    VirtualClock clock;
+    std::unique_ptr<TForm1> form;
+
+    Game() {
+        QFile::remove("Best.dat");
+        QFile best("Best.dat");
+        best.open(QIODevice::WriteOnly);
+        best.write(QByteArray(4, '\0'));
+        best.close();
+        form = std::make_unique<TForm1>(&clock);
+    }
+    QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
+    bool ended() { return !button("Button2")->isHidden(); }
+    QString streak() { return form->findChild<QLabel*>("Label1")->text(); }
+    void charge(int power) {
+        mouse(button("Button1"), QEvent::MouseButtonPress);
+        clock.advance(qint64(power) * kTick);
+    }
+    void release() { mouse(button("Button1"), QEvent::MouseButtonRelease); }
+    // The attempt after waiting `delay` ms and charging `power` ticks; true for a hit.
+    bool play(int delay, int power, const std::function<void(int)>& atFlightTick = {}) {
+        clock.advance(delay);
+        charge(power);
+        release();
+        int tick = 0;
+        while (!ended() && clock.now() < 60000) {
+            clock.advanceUntil([&] { return ended(); }, 100);
+            if (atFlightTick && !ended())
+                atFlightTick(++tick);
+        }
+        return streak().startsWith('1');
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: shots DATA_DIR OUT_DIR SUFFIX\n");
+        return 2;
+    }
+    QApplication::setApplicationName(QStringLiteral("ゲラポン"));
+    Fonts::installSubstitutions();
+    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(classic);
+    ErrorBox::setSink([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+
+    const QDir data(QString::fromLocal8Bit(argv[1]));
+    const QDir out(QString::fromLocal8Bit(argv[2]));
+    const QString suffix = QString::fromLocal8Bit(argv[3]);
+    QTemporaryDir scratch;
+    for (const QString& f : data.entryList({"*.bmp"}, QDir::Files))
+        QFile::copy(data.filePath(f), scratch.filePath(f));
+    QDir::setCurrent(scratch.path());
+
+    // Find a wait and a power that hit, by playing them out in virtual time.
+    int hitDelay = -1, hitPower = -1;
+    for (int delay = 0; delay < 4000 && hitDelay < 0; delay += 100)
+        for (int power = 11; power <= 18 && hitDelay < 0; ++power)
+            if (Game().play(delay, power)) {
+                hitDelay = delay;
+                hitPower = power;
+            }
+    if (hitDelay < 0) {
+        std::fprintf(stderr, "shots: no hit found\n");
+        return 1;
+    }
+
+    Game game;
+    game.form->show();
+    const auto shot = [&](const char* name) {
+        QApplication::processEvents();
+        const QString path = out.filePath(QStringLiteral("%1%2.png").arg(name, suffix));
+        if (!game.form->grab().save(path)) {
+            std::fprintf(stderr, "shots: cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+    };
+    shot("start");
+    game.clock.advance(hitDelay);
+    game.charge(hitPower);
+    shot("tame");
+    game.release();
+    game.clock.advance(300);
+    shot("nage1");
+    game.clock.advance(300);
+    shot("nage2");
+    game.clock.advance(300);
+    shot("nage3");
+    game.clock.advance(500);
+    shot("flight");
+    game.clock.advanceUntil([&] { return game.ended(); }, 5000);
+    shot("hit");
+    mouse(game.button("Button2"), QEvent::MouseButtonPress);
+    mouse(game.button("Button2"), QEvent::MouseButtonRelease);
+    // Power 9 always strikes the wall.
+    game.play(0, 9);
+    shot("miss");
+    return 0;
+}
