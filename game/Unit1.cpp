@@ -2,6 +2,8 @@
 
 #include "ui_Unit1.h"
 
+#include "dialogs/Unit2.h"
+#include "dialogs/Unit3.h"
 #include "game/BestFile.h"
 #include "platform/ErrorBox.h"
 #include "platform/Image.h"
@@ -311,6 +313,14 @@ void TForm1::Timer5Timer() {
 
 // --- Help menu -----------------------------------------------------------------------------
 
-void TForm1::ReadmeR1Click() {}
+void TForm1::ReadmeR1Click() {
+    // A fresh viewer each time, so the Readme is read afresh; it goes when the scope ends, also
+    // when showing it throws.
+    TOKBottomDlg1 viewer(this);
+    viewer.exec();
+}
 
-void TForm1::About1Click() {}
+void TForm1::About1Click() {
+    TAboutBox box(this);
+    box.exec();
+}

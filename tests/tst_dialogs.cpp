@@ -5,13 +5,17 @@
 #include "dialogs/ReadmeReader.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
+#include "game/Unit1.h"
 #include "platform/ErrorBox.h"
 #include "platform/Failure.h"
+#include "platform/VirtualClock.h"
 
+#include <QAction>
 #include <QDir>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -291,6 +295,55 @@ private slots:
         });
         QTimer::singleShot(2000, dialog.get(), [&dialog] { dialog->done(-1); });
         QCOMPARE(dialog->exec(), int(QDialog::Accepted));
+    }
+
+    // The help menu opens the dialog modally, owned by the main window; the game's timers keep
+    // running behind it, so a ball in flight still ends the attempt while the dialog is open.
+    void helpMenuDialogLetsTheAttemptEndBehindIt_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("dialogName");
+        QTest::newRow("About box") << "About1"
+                                   << "AboutBox";
+        QTest::newRow("Readme viewer") << "ReadmeR1"
+                                       << "OKBottomDlg1";
+    }
+    void helpMenuDialogLetsTheAttemptEndBehindIt() {
+        QFETCH(QString, action);
+        QFETCH(QString, dialogName);
+        const QDir data(QStringLiteral(GERAPON_SOURCE_DIR "/data"));
+        for (const QString& name : data.entryList(QDir::Files)) {
+            QFile::remove(name);
+            QVERIFY(QFile::copy(data.filePath(name), name));
+        }
+
+        VirtualClock clock;
+        TForm1 form(&clock);
+        auto* charge = form.findChild<QPushButton*>(QStringLiteral("Button1"));
+        auto* retry = form.findChild<QPushButton*>(QStringLiteral("Button2"));
+        auto* ball = form.findChild<QWidget*>(QStringLiteral("Image3"));
+        QTest::mousePress(charge, Qt::LeftButton);
+        QTest::mouseRelease(charge, Qt::LeftButton);
+        QVERIFY(clock.advanceUntil([ball] { return !ball->isHidden(); }, 2000));
+        QVERIFY(retry->isHidden());
+
+        bool seenOpen = false;
+        bool endedWhileOpen = false;
+        QTimer::singleShot(0, &form, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seenOpen = dialog->objectName() == dialogName && dialog->parent() == &form;
+            endedWhileOpen = clock.advanceUntil([retry] { return !retry->isHidden(); }, 5000);
+            endedWhileOpen = endedWhileOpen && QApplication::activeModalWidget() == dialog;
+            dialog->accept();
+        });
+        form.findChild<QAction*>(action)->trigger();
+
+        QVERIFY(seenOpen);
+        QVERIFY(endedWhileOpen);
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+        // Closed means gone: nothing of the dialog stays behind with the main window.
+        QVERIFY(form.findChildren<QDialog*>().isEmpty());
     }
 };
 
