@@ -1,6 +1,7 @@
 // How long a huge Readme (20 MB, 400,000 lines of Shift-JIS) takes to open in the viewer,
 // against handing the same decoded text to QPlainTextEdit::setPlainText in one piece.
-// Run by hand: bench_readme [lines] [bytes]
+// Run by hand: bench_readme [lines] [bytes] [rounds]
+#include "dialogs/ReadmeReader.h"
 #include "dialogs/Unit3.h"
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -49,6 +51,11 @@ double millis(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e6;
 }
 
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +65,7 @@ int main(int argc, char** argv) {
     Fonts::installSubstitutions();
     const int lines = argc > 1 ? QByteArray(argv[1]).toInt() : 400000;
     const qint64 bytes = argc > 2 ? QByteArray(argv[2]).toLongLong() : 20000000;
+    const int rounds = argc > 3 ? QByteArray(argv[3]).toInt() : 3;
 
     QTemporaryDir dir;
     if (!dir.isValid() || !QDir::setCurrent(dir.path()))
@@ -73,36 +81,62 @@ int main(int argc, char** argv) {
     ErrorBox::setSink(
         [](const QString& message) { std::printf("error: %s\n", qPrintable(message)); });
 
-    // The viewer: read, decode and append line by line, then show it and let it paint.
-    QElapsedTimer t;
-    t.start();
-    TOKBottomDlg1 viewer;
-    const double create = millis(t);
-    viewer.show();
-    QApplication::processEvents();
-    const double viewerTotal = millis(t);
-    const int viewerBlocks =
-        viewer.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"))->blockCount();
-    viewer.hide();
+    // Rounds alternate between the two so that a busy machine hurts both alike; medians count.
+    QList<double> readOnly, viewerCreate, viewerShown, plainSet, plainShown;
+    int viewerBlocks = 0, plainBlocks = 0;
+    for (int round = 0; round < rounds; ++round) {
+        {
+            // The line reader alone, for how much of the viewer's time is reading and decoding.
+            QElapsedTimer t;
+            t.start();
+            qsizetype chars = 0;
+            ReadmeReader::readFile(QStringLiteral("Readme.txt"),
+                                   [&chars](const QString& line) { chars += line.size(); });
+            readOnly << millis(t);
+        }
+        {
+            // The viewer: read, decode and append line by line, then show it and let it paint.
+            QElapsedTimer t;
+            t.start();
+            TOKBottomDlg1 viewer;
+            viewerCreate << millis(t);
+            viewer.show();
+            QApplication::processEvents();
+            viewerShown << millis(t);
+            viewerBlocks =
+                viewer.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"))->blockCount();
+        }
+        {
+            // The same text already decoded, set in one call on a view of the same size.
+            QPlainTextEdit plain;
+            plain.setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+            plain.resize(531, 324);
+            plain.setUndoRedoEnabled(false);
+            plain.setReadOnly(true);
+            QElapsedTimer t;
+            t.start();
+            plain.setPlainText(decoded);
+            plainSet << millis(t);
+            plain.show();
+            QApplication::processEvents();
+            plainShown << millis(t);
+            plainBlocks = plain.blockCount();
+        }
+        std::printf(
+            "round %d: viewer %7.1f ms (shown %7.1f), setPlainText %7.1f ms (shown %7.1f)\n",
+            round + 1, viewerCreate.last(), viewerShown.last(), plainSet.last(), plainShown.last());
+    }
 
-    // The same text already decoded, set in one call on a view of the same size.
-    QPlainTextEdit plain;
-    plain.setFont(viewer.font());
-    plain.resize(531, 324);
-    plain.setUndoRedoEnabled(false);
-    plain.setReadOnly(true);
-    t.restart();
-    plain.setPlainText(decoded);
-    const double set = millis(t);
-    plain.show();
-    QApplication::processEvents();
-    const double plainTotal = millis(t);
-
-    std::printf("viewer FormCreate (read+decode+append): %8.1f ms, shown %8.1f ms, %d lines\n",
-                create, viewerTotal, viewerBlocks);
-    std::printf("QPlainTextEdit::setPlainText:           %8.1f ms, shown %8.1f ms, %d lines\n", set,
-                plainTotal, plain.blockCount());
+    const double create = median(viewerCreate), set = median(plainSet);
+    const double shownViewer = median(viewerShown), shownPlain = median(plainShown);
+    std::printf("median viewer FormCreate (read+decode+append): %7.1f ms, until shown %7.1f ms, "
+                "%d lines\n",
+                create, shownViewer, viewerBlocks);
+    std::printf("median QPlainTextEdit::setPlainText:           %7.1f ms, until shown %7.1f ms, "
+                "%d lines\n",
+                set, shownPlain, plainBlocks);
+    std::printf("median reading and decoding alone:            %7.1f ms\n", median(readOnly));
     std::printf("ratio viewer / setPlainText: %.2f (creation), %.2f (until shown)\n", create / set,
-                viewerTotal / plainTotal);
-    return viewerBlocks == plain.blockCount() ? 0 : 1;
+                shownViewer / shownPlain);
+    return viewerBlocks == plainBlocks ? 0 : 1;
 }
