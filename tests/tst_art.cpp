@@ -1,5 +1,6 @@
 // The shipped pictures: each decodes as the game reads it, has its size and colour depth, sits on
-// the playfield's white, stands on the ground line, and is exactly what its pixel map encodes to.
+// the playfield's white (the icon on a see-through background), stands on the ground line, and is
+// exactly what its pixel map encodes to.
 #include "TestMain.h"
 
 #include "tools/mkart/ArtMap.h"
@@ -85,12 +86,16 @@ void TestArt::decodesWithItsSizeAndDepth() {
     const QImage image = readPicture(path, format);
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), size);
-    QCOMPARE(image.pixel(0, 0), kWhite);
 
     if (format == "bmp") {
+        // Drawn opaque on the playfield: the background is its white.
+        QCOMPARE(image.pixel(0, 0), kWhite);
         QCOMPARE(image.format(), QImage::Format_Indexed8);
         QCOMPARE(image.colorCount(), 256);
     } else {
+        // Shown on title bars and the About box: the background is masked out, the face is not.
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(16, 20)), 255);
         // One 32 x 32 image of 4 bits per pixel, as the directory entry and the header say.
         const QByteArray bytes = readBytes(kSourceDir + '/' + path);
         QVERIFY(bytes.size() > 22 + 40);
@@ -100,7 +105,8 @@ void TestArt::decodesWithItsSizeAndDepth() {
         QSet<QRgb> colours;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                colours.insert(image.pixel(x, y));
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    colours.insert(image.pixel(x, y));
         QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size())));
         QVERIFY(colours.size() > 4);
     }

@@ -12,8 +12,10 @@
 //     .....KK....
 //
 // Palette indices follow the order of the colour lines. BMPs are 8-bit with a 256-entry palette;
-// the icon is a single 32 x 32, 16-colour image with an all-opaque mask. Every byte written
-// depends only on the map, so encoding twice gives identical files.
+// the icon is a single 32 x 32, 16-colour image. An icon map may add `transparent C` after its
+// colours: pixels of colour C are masked out (C must be black, since Windows draws a masked
+// pixel as the screen XOR its colour); every other pixel is opaque. Every byte written depends
+// only on the map, so encoding twice gives identical files.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,7 @@ struct Picture {
     int height = 0;
     std::vector<Rgb> palette;
     std::vector<std::uint8_t> pixels; // palette indices, top row first
+    int transparent = -1;             // the icon's masked-out palette index, if any
 };
 
 constexpr int bmpPaletteSize = 256;
@@ -138,6 +141,17 @@ inline Picture readMap(const std::string& file) {
                                    static_cast<std::uint8_t>(bv)});
             if (pic.palette.size() > bmpPaletteSize)
                 throw MapError(file, line, "more than 256 colours");
+        } else if (key == "transparent") {
+            std::string c;
+            words >> c;
+            if (c.size() != 1 || !index.count(c[0]))
+                throw MapError(file, line, "transparent needs a colour of the palette: " + c);
+            const int i = index[c[0]];
+            const Rgb black{0, 0, 0};
+            if (pic.palette[i].r != black.r || pic.palette[i].g != black.g ||
+                pic.palette[i].b != black.b)
+                throw MapError(file, line, "the transparent colour must be 0 0 0");
+            pic.transparent = i;
         } else if (key == "pixels") {
             if (pic.output.empty() || pic.width == 0 || pic.palette.empty())
                 throw MapError(file, line, "output, size and colours must come before pixels");
@@ -155,6 +169,8 @@ inline Picture readMap(const std::string& file) {
             throw MapError(file, line, "the icon must be 32 x 32");
         if (pic.palette.size() > icoPaletteSize)
             throw MapError(file, line, "the icon may have at most 16 colours");
+    } else if (pic.transparent >= 0) {
+        throw MapError(file, line, "only the icon can have a transparent colour");
     }
     return pic;
 }
@@ -257,8 +273,18 @@ inline Bytes encodeIco(const Picture& pic) {
             out.u8(static_cast<std::uint32_t>(hi << 4 | lo));
         }
     }
-    // The mask: every pixel opaque, so the picture shows on any background.
-    out.zeros(static_cast<std::size_t>(maskStride * icoSide));
+    // The mask, one bit a pixel: set where the picture lets the background through.
+    for (int y = icoSide - 1; y >= 0; --y) {
+        for (int x0 = 0; x0 < icoSide; x0 += 8) {
+            std::uint32_t bits = 0;
+            for (int x = x0; x < x0 + 8; ++x) {
+                const int i = pic.pixels[static_cast<std::size_t>(y * icoSide + x)];
+                bits = bits << 1 | (i == pic.transparent ? 1u : 0u);
+            }
+            out.u8(bits);
+        }
+        out.zeros(static_cast<std::size_t>(maskStride - icoSide / 8));
+    }
     return out;
 }
 
