@@ -6,11 +6,7 @@ source "$(dirname "$0")/xsession.sh"
 
 start_x 1024x768
 make_scratch "$exe"
-cd "$scratch"
-./gerapon 2>stderr.txt &
-game=$!
-x_pids+=($game)
-window=$(wait_window ゲラポン)
+start_game
 sleep 0.5 # let the first frame be painted
 import -window "$window" shot.png
 
@@ -54,6 +50,5 @@ import -window "$window" shot.png
 pixel "gauge" 536 280 "#FF0000"
 pixel "gauge" 536 250 "#FF0000"
 
-close_window "$window"
-wait_exit "$game"
+end_game
 [[ $failures -eq 0 ]]

@@ -5,17 +5,6 @@ source "$(dirname "$0")/xsession.sh"
 
 start_x
 make_scratch "$exe"
-cd "$scratch"
-./gerapon 2>stderr.txt &
-game=$!
-x_pids+=($game)
-window=$(wait_window ゲラポン)
-close_window "$window"
-status=0
-wait_exit "$game" || status=$?
-if [[ $status -ne 0 ]]; then
-    echo "gerapon ended with status $status" >&2
-    cat stderr.txt >&2
-    exit 1
-fi
+start_game
+end_game
 echo "window appeared and closed cleanly"

@@ -87,3 +87,25 @@ wait_exit() {
     fi
     wait "$1"
 }
+
+# start_game: starts the scratch copy of the game from its own folder and waits for its window;
+# sets `game` (the process) and `window`.
+start_game() {
+    cd "$scratch"
+    ./gerapon 2>stderr.txt &
+    game=$!
+    x_pids+=("$game")
+    window=$(wait_window ゲラポン)
+}
+
+# end_game: closes the window as its close box does; fails unless the game ends with status 0.
+end_game() {
+    close_window "$window"
+    local status=0
+    wait_exit "$game" || status=$?
+    if [[ $status -ne 0 ]]; then
+        echo "gerapon ended with status $status" >&2
+        cat "$scratch/stderr.txt" >&2
+        return 1
+    fi
+}
