@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The help menu of the real program: "Readmeを読む" opens the Readme viewer and "ﾊﾞｰｼﾞｮﾝ情報"
+# the About box, each with its client size, centred on the screen, and Enter closes each.
+exe=$1
+source "$(dirname "$0")/xsession.sh"
+
+start_x 1024x768
+make_scratch "$exe"
+start_game
+failures=0
+
+# check_dialog KEY TITLE WIDTH HEIGHT: opens the dialog from the help menu and looks at it.
+check_dialog() {
+    local dialog geometry w h x y
+    xdotool windowactivate --sync "$window" key --clearmodifiers alt+h
+    sleep 0.3
+    xdotool key "$1"
+    dialog=$(wait_window "$2") || { failures=$((failures + 1)); return; }
+    sleep 0.3
+    geometry=$(xwininfo -id "$dialog")
+    w=$(awk '/Width:/ {print $2}' <<<"$geometry")
+    h=$(awk '/Height:/ {print $2}' <<<"$geometry")
+    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
+    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
+    if [[ "$w"x"$h" != "$3"x"$4" ]]; then
+        echo "FAIL $2: client ${w}x$h, expected $3x$4"
+        failures=$((failures + 1))
+    else
+        echo "ok   $2: client ${w}x$h"
+    fi
+    # Centred from the outer frame: the client sits at most a frame's width off the middle
+    # sideways, and lower by at most a title bar.
+    local dx=$((x - (1024 - w) / 2)) dy=$((y - (768 - h) / 2))
+    if ((dx < -10 || dx > 10 || dy < -10 || dy > 40)); then
+        echo "FAIL $2: client at $x,$y, not centred on the screen"
+        failures=$((failures + 1))
+    else
+        echo "ok   $2: client at $x,$y"
+    fi
+    xdotool key Return
+    local i
+    for i in $(seq 50); do
+        xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    if xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; then
+        echo "FAIL $2: Enter did not close it"
+        failures=$((failures + 1))
+    else
+        echo "ok   $2: closed with Enter"
+    fi
+}
+
+check_dialog r "ゲラポンのReadme" 531 365
+check_dialog a "ゲラポンのﾊﾞｰｼﾞｮﾝ情報" 188 68
+
+end_game || failures=$((failures + 1))
+[[ $failures -eq 0 ]]
