@@ -1,0 +1,291 @@
+// Placement memory: the placement string, the INI store, and a form's placement carried from
+// one run to the next.
+#include "TestMain.h"
+
+#include "placement/IniFile.h"
+#include "placement/KSavePos.h"
+#include "platform/Failure.h"
+
+#include <QFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readAll(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Files written from here on fail beyond `bytes`, whoever writes them.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // fail the write, do not end the program
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int);
+};
+
+// The main window's shape: a form named Form1 carrying its placement component.
+struct Run {
+    Run() {
+        form.setObjectName(QStringLiteral("Form1"));
+        form.resize(558, 359);
+        saver = new TKSavePosIni(&form);
+        saver->SetResumeIconic(false);
+        saver->Loaded();
+    }
+    // Shut-down: the window goes before the components, and its placement is saved as it goes.
+    void close() {
+        form.close();
+        form.windowHandle()->destroy();
+    }
+    QMainWindow form;
+    TKSavePosIni* saver;
+};
+
+} // namespace
+
+class KSavePosTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QFile::remove(TKSavePosIni::FileName()); }
+    void cleanupTestCase() { QFile::remove(TKSavePosIni::FileName()); }
+
+    // --- the placement string ---
+
+    void placementString_data() {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("result"); // applied over 0,-1,-1,-1,-1,100,50,658,409
+
+        const QString current = QStringLiteral("0,-1,-1,-1,-1,100,50,658,409");
+        QTest::newRow("normal") << "0,-1,-1,-1,-1,361,333,913,690"
+                                << "0,-1,-1,-1,-1,361,333,913,690";
+        QTest::newRow("maximized, negative coordinates") << "2,-1,-1,-1,-1,-8,-30,700,500"
+                                                         << "2,-1,-1,-1,-1,-8,-30,700,500";
+        QTest::newRow("classic positions") << "1,-32000,-32000,-4,-23,0,0,10,10"
+                                           << "1,-32000,-32000,-4,-23,0,0,10,10";
+        QTest::newRow("32-bit limits") << "0,-1,-1,-1,-1,2147483647,-2147483648,0,0"
+                                       << "0,-1,-1,-1,-1,2147483647,-2147483648,0,0";
+        QTest::newRow("8 items") << "0,-1,-1,-1,-1,361,333,913" << current;
+        QTest::newRow("10 items") << "0,-1,-1,-1,-1,361,333,913,690,1" << current;
+        QTest::newRow("empty") << "" << current;
+        QTest::newRow("one item") << "2" << current;
+        QTest::newRow("word item keeps its field") << "0,-1,-1,-1,-1,abc,333,913,690"
+                                                   << "0,-1,-1,-1,-1,100,333,913,690";
+        QTest::newRow("empty item keeps its field") << "2,-1,-1,-1,-1,361,,913,690"
+                                                    << "2,-1,-1,-1,-1,361,50,913,690";
+        QTest::newRow("beyond 32 bits is no integer")
+            << "0,-1,-1,-1,-1,2147483648,333,913,-2147483649"
+            << "0,-1,-1,-1,-1,100,333,913,409";
+        QTest::newRow("fraction is no integer") << "0.5,-1,-1,-1,-1,361,333,913,690"
+                                                << "0,-1,-1,-1,-1,361,333,913,690";
+    }
+    void placementString() {
+        QFETCH(QString, saved);
+        QFETCH(QString, result);
+        const TPlacement current{0, {-1, -1}, {-1, -1}, 100, 50, 658, 409};
+        const auto items = TPlacement::Parse(saved);
+        QCOMPARE((items ? current.Merged(*items) : current).ToString(), result);
+    }
+
+    // --- the INI store ---
+
+    void iniKeepsTheRestOfTheFile() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("gerapon.ini"));
+        writeAll(name, "; written by hand\n"
+                       "[Sound]\n"
+                       "Volume=3\n"
+                       "\n"
+                       "; where the windows were\n"
+                       "[Bounds]\n"
+                       "AboutBox.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"
+                       "Form1.Bounds=0,-1,-1,-1,-1,10,20,30,40\n");
+        IniFile::write(name, QStringLiteral("Bounds"), QStringLiteral("Form1.Bounds"),
+                       QStringLiteral("2,-1,-1,-1,-1,361,333,913,690"));
+        const QByteArray text = readAll(name);
+        for (const char* kept :
+             {"; written by hand", "[Sound]", "Volume=3", "; where the windows were",
+              "AboutBox.Bounds=0,-1,-1,-1,-1,1,2,3,4"})
+            QVERIFY2(text.contains(kept), kept);
+        QVERIFY(text.contains("Form1.Bounds=2,-1,-1,-1,-1,361,333,913,690\n"));
+        QVERIFY(!text.contains("10,20,30,40"));
+        QCOMPARE(IniFile::read(name, QStringLiteral("Bounds"), QStringLiteral("Form1.Bounds")),
+                 QStringLiteral("2,-1,-1,-1,-1,361,333,913,690"));
+        QCOMPARE(IniFile::read(name, QStringLiteral("Sound"), QStringLiteral("Volume")),
+                 QStringLiteral("3"));
+    }
+
+    void iniMissingFileSectionOrKeyReadsEmpty() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("gerapon.ini"));
+        QCOMPARE(IniFile::read(name, "Bounds", "Form1.Bounds"), QString());
+        writeAll(name, "[Bounds]\nOther.Bounds=1\n");
+        QCOMPARE(IniFile::read(name, "Bounds", "Form1.Bounds"), QString());
+        QCOMPARE(IniFile::read(name, "Sizes", "Other.Bounds"), QString());
+        // A missing file is made, with the section and the key.
+        const QString fresh = dir.filePath(QStringLiteral("new.ini"));
+        IniFile::write(fresh, "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,1,2,3,4");
+        QCOMPARE(readAll(fresh), QByteArray("[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"));
+    }
+
+    void failedWriteKeepsTheOldFile() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("gerapon.ini"));
+        const QByteArray old = "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,10,20,30,40\n";
+        writeAll(name, old);
+        QString message;
+        {
+            FileSizeLimit limit(old.size() + 8); // the new entry does not fit
+            try {
+                IniFile::write(name, "Bounds", "Form1.Bounds",
+                               "0,-1,-1,-1,-1,-2147483648,-2147483648,2147483647,2147483647");
+            } catch (const EFailure& e) {
+                message = e.message();
+            }
+        }
+        QVERIFY2(message.startsWith(name + QStringLiteral(" を書き込めません")),
+                 qPrintable(message));
+        QCOMPARE(readAll(name), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"gerapon.ini"});
+    }
+
+    // --- a form's placement from run to run ---
+
+    void fileLiesBesideTheExecutable() {
+        const QString exe = QCoreApplication::applicationFilePath();
+        QCOMPARE(TKSavePosIni::FileName(), exe + QStringLiteral(".ini")); // no extension here
+    }
+
+    void firstRunRestoresNothingAndSavesOnDestroy() {
+        Run run;
+        QCOMPARE(run.form.size(), QSize(558, 359));
+        QVERIFY(!QFile::exists(TKSavePosIni::FileName()));
+        run.form.move(40, 30);
+        run.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&run.form));
+        const QRect outer = run.form.frameGeometry();
+        run.close();
+        const QString saved = IniFile::read(TKSavePosIni::FileName(), "Bounds", "Form1.Bounds");
+        QCOMPARE(saved, QStringLiteral("0,-1,-1,-1,-1,%1,%2,%3,%4")
+                            .arg(outer.x())
+                            .arg(outer.y())
+                            .arg(outer.x() + outer.width())
+                            .arg(outer.y() + outer.height()));
+    }
+
+    void sizeSurvivesRunsWithoutCreeping() {
+        {
+            Run first;
+            first.form.resize(700, 450);
+            first.form.show();
+            first.close();
+        }
+        for (int i = 0; i < 5; ++i) {
+            Run run;
+            QCOMPARE(run.form.size(), QSize(700, 450)); // restored before it is shown
+            run.form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&run.form));
+            QCOMPARE(run.form.size(), QSize(700, 450));
+            run.close();
+        }
+    }
+
+    void savedState_data() {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("resumeIconic");
+        QTest::addColumn<Qt::WindowStates>("state");
+        QTest::newRow("minimized, main window")
+            << "1,-1,-1,-1,-1,10,20,610,420" << false << Qt::WindowStates(Qt::WindowNoState);
+        QTest::newRow("minimized, resumed")
+            << "1,-1,-1,-1,-1,10,20,610,420" << true << Qt::WindowStates(Qt::WindowMinimized);
+        QTest::newRow("maximized")
+            << "2,-1,-1,-1,-1,10,20,610,420" << false << Qt::WindowStates(Qt::WindowMaximized);
+        QTest::newRow("no such state")
+            << "7,-1,-1,-1,-1,10,20,610,420" << false << Qt::WindowStates(Qt::WindowNoState);
+    }
+    void savedState() {
+        QFETCH(QString, saved);
+        QFETCH(bool, resumeIconic);
+        QFETCH(Qt::WindowStates, state);
+        IniFile::write(TKSavePosIni::FileName(), "Bounds", "Form1.Bounds", saved);
+        QMainWindow form;
+        form.setObjectName(QStringLiteral("Form1"));
+        auto* saver = new TKSavePosIni(&form);
+        saver->SetResumeIconic(resumeIconic);
+        saver->Loaded();
+        QVERIFY(!form.isVisible()); // applied before the first showing
+        QCOMPARE(form.windowState(), state);
+        // The rectangle is the normal one whatever the state; the frame is outside it.
+        const QMargins frame = form.windowHandle()->frameMargins();
+        QCOMPARE(form.normalGeometry(), QRect(10, 20, 600, 400).marginsRemoved(frame));
+    }
+
+    void unusableEntryChangesNothing_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("8 items") << QByteArray("[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,1,2,900\n");
+        QTest::newRow("10 items") << QByteArray(
+            "[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,1,2,900,800,0\n");
+        QTest::newRow("empty value") << QByteArray("[Bounds]\nForm1.Bounds=\n");
+        QTest::newRow("another form's key")
+            << QByteArray("[Bounds]\nForm2.Bounds=2,-1,-1,-1,-1,1,2,900,800\n");
+    }
+    void unusableEntryChangesNothing() {
+        QFETCH(QByteArray, file);
+        writeAll(TKSavePosIni::FileName(), file);
+        Run run;
+        QCOMPARE(run.form.size(), QSize(558, 359));
+        QCOMPARE(run.form.windowState(), Qt::WindowNoState);
+    }
+
+    void saveBoundsOffNeitherRestoresNorSaves() {
+        const QByteArray old = "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,10,20,610,420\n";
+        writeAll(TKSavePosIni::FileName(), old);
+        QMainWindow form;
+        form.setObjectName(QStringLiteral("Form1"));
+        form.resize(558, 359);
+        auto* saver = new TKSavePosIni(&form);
+        saver->SetSaveBounds(false);
+        saver->Loaded();
+        QCOMPARE(form.size(), QSize(558, 359));
+        form.show();
+        form.windowHandle()->destroy();
+        QCOMPARE(readAll(TKSavePosIni::FileName()), old);
+    }
+
+    void failedSaveAtShutDownEndsQuietly() {
+        // A folder where the file should be: the write fails, the window still goes.
+        QVERIFY(QDir().mkpath(TKSavePosIni::FileName()));
+        {
+            Run run;
+            run.form.show();
+            run.close();
+        }
+        QVERIFY(QDir().rmdir(TKSavePosIni::FileName()));
+    }
+};
+
+GERAPON_TEST_MAIN(KSavePosTest)
+#include "tst_ksavepos.moc"
