@@ -5,6 +5,8 @@
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "game/BestFile.h"
+#include "placement/KSavePos.h"
+#include "placement/WindowFrame.h"
 #include "platform/ErrorBox.h"
 #include "platform/Image.h"
 #include "platform/IntervalTimer.h"
@@ -78,7 +80,7 @@ TForm1::TForm1(VirtualClock* clock, QWidget* parent)
       Timer2(new IntervalTimer(1, false, this, clock)),
       Timer3(new IntervalTimer(300, false, this, clock)),
       Timer4(new IntervalTimer(100, false, this, clock)),
-      Timer5(new IntervalTimer(1, true, this, clock)) {
+      Timer5(new IntervalTimer(1, true, this, clock)), KSavePosIni1(new TKSavePosIni(this)) {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -100,11 +102,20 @@ TForm1::TForm1(VirtualClock* clock, QWidget* parent)
             [this] { ErrorBox::guarded([this] { ReadmeR1Click(); }); });
     connect(ui->About1, &QAction::triggered, this,
             [this] { ErrorBox::guarded([this] { About1Click(); }); });
+    KSavePosIni1->setObjectName(QStringLiteral("KSavePosIni1"));
+    KSavePosIni1->SetResumeIconic(false);
+    KSavePosIni1->SetSaveBounds(true);
+    // The form is set up: the saved size and state apply before it is first shown.
+    KSavePosIni1->Loaded();
 
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+// The window goes before the components, so that KSavePosIni1 still sees it go and saves the
+// placement; left to Qt, the components would be freed first.
+TForm1::~TForm1() {
+    destroy();
+}
 
 void TForm1::connectTimer(IntervalTimer* timer, void (TForm1::*handler)()) {
     connect(timer, &IntervalTimer::tick, this,
@@ -136,9 +147,12 @@ void TForm1::showEvent(QShowEvent* event) {
     // Centred from the outer size, once; later showings keep wherever the player put it.
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->geometry();
-        const QSize outer = frameGeometry().size();
-        move(area.x() + qMax(0, (area.width() - outer.width()) / 2),
-             area.y() + qMax(0, (area.height() - outer.height()) / 2));
+        // Qt learns the frame only after the first showing; the window manager knows it now.
+        const QMargins frame = WindowFrame::margins(windowHandle());
+        const QSize outer = size().grownBy(frame);
+        const QPoint outerTopLeft(area.x() + qMax(0, (area.width() - outer.width()) / 2),
+                                  area.y() + qMax(0, (area.height() - outer.height()) / 2));
+        setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size()));
     }
 }
 

@@ -7,6 +7,7 @@
 
 class IntervalTimer;
 class TImage;
+class TKSavePosIni;
 class VirtualClock;
 namespace Ui {
 class TForm1;
@@ -59,6 +60,8 @@ private:
     IntervalTimer* Timer3; // throw
     IntervalTimer* Timer4; // flight
     IntervalTimer* Timer5; // judge
+    // The window's size and state, from one run to the next.
+    TKSavePosIni* KSavePosIni1;
 
     qint32 FWalkDir = 0;    // 1 walks left, 0 walks right
     qint32 FCharging = 0;   // 1 from the first press of an attempt on

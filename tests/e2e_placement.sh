@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The main window's placement is remembered in gerapon.ini beside the executable: written at
+# the first close, the size kept exactly over reopenings, a new size restored and centred.
+exe=$1
+source "$(dirname "$0")/xsession.sh"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# client ID: the inner window's screen position and size, "x y w h".
+client() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+                             /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+
+# frame ID: the window manager's frame around it, "left right top bottom"; empty until framed.
+frame() {
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= \([0-9, ]*\)$/\1/p' | tr -d ,
+}
+
+# framed ID: waits until the window manager has framed the window.
+framed() {
+    local i
+    for i in $(seq 50); do
+        [[ -n "$(frame "$1")" ]] && return 0
+        sleep 0.1
+    done
+    fail "the window was never framed"
+}
+
+# saved [FILE]: the saved placement string.
+saved() {
+    sed -n 's/^Form1\.Bounds=//p' "${1:-$scratch/gerapon.ini}"
+}
+
+# outer ID: the outer frame as the placement string's rectangle, "left,top,right,bottom".
+outer() {
+    local x y w h l r t b
+    read -r x y w h < <(client "$1")
+    read -r l r t b < <(frame "$1")
+    echo "$((x - l)),$((y - t)),$((x + w + r)),$((y + h + b))"
+}
+
+start_x
+make_scratch "$exe"
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+
+# First run: nothing saved yet; closing writes the key.
+start_game
+framed "$window"
+read -r _ _ w0 h0 < <(client "$window")
+rect=$(outer "$window")
+end_game
+[[ -f gerapon.ini ]] || fail "no gerapon.ini beside the executable"
+line=$(saved)
+[[ "$line" == "0,-1,-1,-1,-1,$rect" ]] || fail "saved '$line', expected 0,-1,-1,-1,-1,$rect"
+echo "first run saved Form1.Bounds=$line (client $w0 x $h0)"
+
+# Five reopenings without touching the window: the size stays exactly as it was.
+for run in 1 2 3 4 5; do
+    start_game
+    framed "$window"
+    read -r _ _ w h < <(client "$window")
+    end_game
+    [[ "$w $h" == "$w0 $h0" ]] || fail "reopening $run: client $w x $h, was $w0 x $h0"
+    [[ "$(saved)" == "$line" ]] || fail "reopening $run: saved '$(saved)', was '$line'"
+done
+echo "five reopenings kept $w0 x $h0"
+
+# Resized by the player: the new size comes back at the next start, centred from its frame.
+start_game
+framed "$window"
+xdotool windowsize "$window" 700 450
+for i in $(seq 50); do
+    read -r _ _ w h < <(client "$window")
+    [[ "$w $h" == "700 450" ]] && break
+    sleep 0.1
+done
+[[ "$w $h" == "700 450" ]] || fail "the window did not take 700 x 450 (it is $w x $h)"
+rect=$(outer "$window")
+end_game
+[[ "$(saved)" == "0,-1,-1,-1,-1,$rect" ]] || fail "saved '$(saved)' after resizing, expected $rect"
+start_game
+framed "$window"
+read -r x y w h < <(client "$window")
+read -r l r t b < <(frame "$window")
+echo "saved after resizing: Form1.Bounds=$(saved); reopened client $x,$y $w x $h, frame $l $r $t $b"
+[[ "$w $h" == "700 450" ]] || fail "reopened at $w x $h, not 700 x 450"
+fw=$((w + l + r)) fh=$((h + t + b))
+cx=$(((screen_w - fw) / 2)) cy=$(((screen_h - fh) / 2))
+((cx < 0)) && cx=0
+((cy < 0)) && cy=0
+[[ "$((x - l)) $((y - t))" == "$cx $cy" ]] ||
+    fail "frame at $((x - l)),$((y - t)), centred would be $cx,$cy"
+end_game
+echo "700 x 450 restored and centred"
+
+# The file is named after the executable wherever the program is started from.
+mkdir "$scratch/bin"
+cp "$scratch/gerapon" "$scratch/bin/gerapon"
+cd "$scratch"
+./bin/gerapon 2>stderr.txt &
+game=$!
+x_pids+=("$game")
+window=$(wait_window ゲラポン)
+framed "$window"
+end_game
+[[ -n "$(saved "$scratch/bin/gerapon.ini")" ]] || fail "no key in bin/gerapon.ini"
+echo "started from another folder: bin/gerapon.ini written"
+
+# A placement that cannot be written is reported on the console; the program still ends well.
+rm -f gerapon.ini
+mkdir gerapon.ini
+start_game
+framed "$window"
+end_game
+grep -q "gerapon.ini を書き込めません" stderr.txt || fail "no report of the failed write"
+echo "failed write reported: $(grep 'gerapon.ini' stderr.txt)"
