@@ -69,6 +69,45 @@ for run in 1 2 3 4 5; do
 done
 echo "five reopenings kept $w0 x $h0"
 
+# Closed maximized: state 2 with the normal rectangle, and the next start opens maximized.
+# Closed minimized: state 1, which the main window does not resume.
+wm_state() {
+    xprop -id "$1" _NET_WM_STATE
+}
+start_game
+framed "$window"
+wmctrl -i -r "$(printf '0x%x' "$window")" -b add,maximized_vert,maximized_horz
+for i in $(seq 50); do
+    wm_state "$window" | grep -q MAXIMIZED_HORZ && break
+    sleep 0.1
+done
+end_game
+[[ "$(saved)" == "2,${line#0,}" ]] || fail "closed maximized: saved '$(saved)'"
+start_game
+framed "$window"
+wm_state "$window" | grep -q MAXIMIZED_HORZ || fail "a saved maximized state was not applied"
+wmctrl -i -r "$(printf '0x%x' "$window")" -b remove,maximized_vert,maximized_horz
+for i in $(seq 50); do
+    read -r _ _ w h < <(client "$window")
+    [[ "$w $h" == "$w0 $h0" ]] && break
+    sleep 0.1
+done
+[[ "$w $h" == "$w0 $h0" ]] || fail "restored from maximized to $w x $h, not $w0 x $h0"
+xdotool windowminimize "$window"
+for i in $(seq 50); do
+    wm_state "$window" | grep -q HIDDEN && break
+    sleep 0.1
+done
+end_game
+[[ "$(saved)" == "1,${line#0,}" ]] || fail "closed minimized: saved '$(saved)'"
+start_game
+framed "$window"
+wm_state "$window" | grep -q -E 'HIDDEN|MAXIMIZED' && fail "a saved minimized state was resumed"
+read -r _ _ w h < <(client "$window")
+[[ "$w $h" == "$w0 $h0" ]] || fail "opened at $w x $h after a minimized close"
+end_game
+echo "maximized and minimized closes saved states 2 and 1; only the maximized one came back"
+
 # Resized by the player: the new size comes back at the next start, centred from its frame.
 start_game
 framed "$window"
