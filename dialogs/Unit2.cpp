@@ -1,6 +1,6 @@
 #include "dialogs/Unit2.h"
 
-#include "dialogs/ScreenCentre.h"
+#include "platform/ScreenCentre.h"
 #include "ui_Unit2.h"
 
 #include <QShowEvent>

@@ -1,8 +1,8 @@
 #include "dialogs/Unit3.h"
 
 #include "dialogs/ReadmeReader.h"
-#include "dialogs/ScreenCentre.h"
 #include "platform/ErrorBox.h"
+#include "platform/ScreenCentre.h"
 #include "ui_Unit3.h"
 
 #include <QScopeGuard>

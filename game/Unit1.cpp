@@ -6,14 +6,13 @@
 #include "dialogs/Unit3.h"
 #include "game/BestFile.h"
 #include "placement/KSavePos.h"
-#include "placement/WindowFrame.h"
 #include "platform/ErrorBox.h"
 #include "platform/Image.h"
 #include "platform/IntervalTimer.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ScreenCentre.h"
 
 #include <QEvent>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace {
@@ -145,15 +144,7 @@ void TForm1::showEvent(QShowEvent* event) {
         return;
     m_shownOnce = true;
     // Centred from the outer size, once; later showings keep wherever the player put it.
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        // Qt learns the frame only after the first showing; the window manager knows it now.
-        const QMargins frame = WindowFrame::margins(windowHandle());
-        const QSize outer = size().grownBy(frame);
-        const QPoint outerTopLeft(area.x() + qMax(0, (area.width() - outer.width()) / 2),
-                                  area.y() + qMax(0, (area.height() - outer.height()) / 2));
-        setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size()));
-    }
+    centreOnScreen(*this);
 }
 
 // --- Creation, the new attempt and the best record -----------------------------------------

@@ -1,8 +1,8 @@
 #include "placement/KSavePos.h"
 
 #include "placement/IniFile.h"
-#include "placement/WindowFrame.h"
 #include "platform/Failure.h"
+#include "platform/WindowFrame.h"
 
 #include <QCoreApplication>
 #include <QDir>

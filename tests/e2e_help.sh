@@ -11,31 +11,25 @@ failures=0
 
 # check_dialog KEY TITLE WIDTH HEIGHT: opens the dialog from the help menu and looks at it.
 check_dialog() {
-    local dialog geometry w h x y
+    local dialog w h x y
     xdotool windowactivate --sync "$window" key --clearmodifiers alt+h
     sleep 0.3
     xdotool key "$1"
     dialog=$(wait_window "$2") || { failures=$((failures + 1)); return; }
     sleep 0.3
-    geometry=$(xwininfo -id "$dialog")
-    w=$(awk '/Width:/ {print $2}' <<<"$geometry")
-    h=$(awk '/Height:/ {print $2}' <<<"$geometry")
-    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
-    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
+    read -r x y w h < <(client "$dialog")
     if [[ "$w"x"$h" != "$3"x"$4" ]]; then
         echo "FAIL $2: client ${w}x$h, expected $3x$4"
         failures=$((failures + 1))
     else
         echo "ok   $2: client ${w}x$h"
     fi
-    # Centred from the outer frame: the client sits at most a frame's width off the middle
-    # sideways, and lower by at most a title bar.
-    local dx=$((x - (1024 - w) / 2)) dy=$((y - (768 - h) / 2))
-    if ((dx < -10 || dx > 10 || dy < -10 || dy > 40)); then
-        echo "FAIL $2: client at $x,$y, not centred on the screen"
-        failures=$((failures + 1))
+    framed "$dialog" || failures=$((failures + 1))
+    if centred "$dialog"; then
+        echo "ok   $2: centred from its frame, client at $x,$y"
     else
-        echo "ok   $2: client at $x,$y"
+        echo "FAIL $2: not centred on the screen"
+        failures=$((failures + 1))
     fi
     xdotool key Return
     local i

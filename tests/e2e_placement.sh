@@ -9,27 +9,6 @@ fail() {
     exit 1
 }
 
-# client ID: the inner window's screen position and size, "x y w h".
-client() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-                             /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
-
-# frame ID: the window manager's frame around it, "left right top bottom"; empty until framed.
-frame() {
-    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= \([0-9, ]*\)$/\1/p' | tr -d ,
-}
-
-# framed ID: waits until the window manager has framed the window.
-framed() {
-    local i
-    for i in $(seq 50); do
-        [[ -n "$(frame "$1")" ]] && return 0
-        sleep 0.1
-    done
-    fail "the window was never framed"
-}
-
 # saved [FILE]: the saved placement string.
 saved() {
     sed -n 's/^Form1\.Bounds=//p' "${1:-$scratch/gerapon.ini}"
@@ -45,7 +24,6 @@ outer() {
 
 start_x
 make_scratch "$exe"
-read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 
 # First run: nothing saved yet; closing writes the key.
 start_game
@@ -127,12 +105,7 @@ read -r x y w h < <(client "$window")
 read -r l r t b < <(frame "$window")
 echo "saved after resizing: Form1.Bounds=$(saved); reopened client $x,$y $w x $h, frame $l $r $t $b"
 [[ "$w $h" == "700 450" ]] || fail "reopened at $w x $h, not 700 x 450"
-fw=$((w + l + r)) fh=$((h + t + b))
-cx=$(((screen_w - fw) / 2)) cy=$(((screen_h - fh) / 2))
-((cx < 0)) && cx=0
-((cy < 0)) && cy=0
-[[ "$((x - l)) $((y - t))" == "$cx $cy" ]] ||
-    fail "frame at $((x - l)),$((y - t)), centred would be $cx,$cy"
+centred "$window" || fail "not centred"
 end_game
 echo "700 x 450 restored and centred"
 

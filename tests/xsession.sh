@@ -109,3 +109,41 @@ end_game() {
         return 1
     fi
 }
+
+# client ID: the inner window's screen position and size, "x y w h".
+client() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+                             /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+
+# frame ID: the window manager's frame around it, "left right top bottom"; empty until framed.
+frame() {
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= \([0-9, ]*\)$/\1/p' | tr -d ,
+}
+
+# framed ID: waits until the window manager has framed the window.
+framed() {
+    local i
+    for i in $(seq 50); do
+        [[ -n "$(frame "$1")" ]] && return 0
+        sleep 0.1
+    done
+    echo "the window was never framed" >&2
+    return 1
+}
+
+# centred ID: whether the window's outer frame stands in the middle of the screen (clamped to
+# its top-left corner), as at the first showing; says where it is when not.
+centred() {
+    local x y w h l r t b sw sh cx cy
+    read -r x y w h < <(client "$1")
+    read -r l r t b < <(frame "$1")
+    read -r sw sh < <(xdotool getdisplaygeometry)
+    cx=$(((sw - (w + l + r)) / 2)) cy=$(((sh - (h + t + b)) / 2))
+    ((cx < 0)) && cx=0
+    ((cy < 0)) && cy=0
+    if [[ "$((x - l)) $((y - t))" != "$cx $cy" ]]; then
+        echo "frame at $((x - l)),$((y - t)), centred would be $cx,$cy" >&2
+        return 1
+    fi
+}

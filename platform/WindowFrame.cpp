@@ -1,4 +1,4 @@
-#include "placement/WindowFrame.h"
+#include "platform/WindowFrame.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
