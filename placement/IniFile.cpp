@@ -4,7 +4,6 @@
 #include "platform/FileError.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 // Only the narrow accessor is used: the file is read and written as the bytes it holds.
 #define SI_NO_CONVERSION
@@ -27,12 +26,8 @@ bool load(CSimpleIniA& ini, QFile& file) {
     return ini.LoadData(data.constData(), data.size()) >= 0;
 }
 
-// The device's reasons assume the file exists; a new file that cannot be made needs its own.
 QString writeFailure(const QString& fileName, const QFileDevice& file) {
-    const QString action = QStringLiteral("書き込めません");
-    if (QFileInfo::exists(fileName))
-        return FileError::message(fileName, action, file);
-    return QStringLiteral("%1 を%2: 原因: %3").arg(fileName, action, file.errorString());
+    return FileError::message(fileName, QStringLiteral("書き込めません"), file);
 }
 
 } // namespace
