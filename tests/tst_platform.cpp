@@ -1,0 +1,114 @@
+// The thin layer under the game: interval timers in virtual time, the error box and its
+// catch-all.
+#include "TestMain.h"
+
+#include "platform/ErrorBox.h"
+#include "platform/Failure.h"
+#include "platform/IntervalTimer.h"
+#include "platform/VirtualClock.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <stdexcept>
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void enablingARunningTimerKeepsItsRhythm() {
+        VirtualClock clock;
+        IntervalTimer timer(100, true, nullptr, &clock);
+        QList<qint64> ticks;
+        connect(&timer, &IntervalTimer::tick, [&] { ticks << clock.now(); });
+        clock.advance(150);
+        timer.setEnabled(true); // already on: no fresh start
+        clock.advance(100);
+        QCOMPARE(ticks, (QList<qint64>{100, 200}));
+    }
+
+    void reenablingStartsTheIntervalAfresh() {
+        VirtualClock clock;
+        IntervalTimer timer(100, true, nullptr, &clock);
+        QList<qint64> ticks;
+        connect(&timer, &IntervalTimer::tick, [&] { ticks << clock.now(); });
+        clock.advance(150);
+        timer.setEnabled(false);
+        clock.advance(100);
+        QCOMPARE(ticks, (QList<qint64>{100}));
+        timer.setEnabled(true);
+        clock.advance(250);
+        QCOMPARE(ticks, (QList<qint64>{100, 350, 450}));
+    }
+
+    void shortIntervalsArePaced() {
+        VirtualClock clock;
+        IntervalTimer fast(1, true, nullptr, &clock);
+        int ticks = 0;
+        connect(&fast, &IntervalTimer::tick, [&] { ++ticks; });
+        clock.advance(160);
+        QCOMPARE(ticks, 10);
+    }
+
+    void ticksComeInTimeOrderAndATickCanStopAnother() {
+        VirtualClock clock;
+        IntervalTimer slow(100, true, nullptr, &clock);
+        IntervalTimer fast(30, true, nullptr, &clock);
+        QStringList order;
+        connect(&slow, &IntervalTimer::tick, [&] {
+            order << QString("slow@%1").arg(clock.now());
+            fast.setEnabled(false);
+        });
+        connect(&fast, &IntervalTimer::tick, [&] { order << QString("fast@%1").arg(clock.now()); });
+        clock.advance(200);
+        QCOMPARE(order, (QStringList{"fast@30", "fast@60", "fast@90", "slow@100", "slow@200"}));
+    }
+
+    void guardedReportsWhatLeavesTheHandler_data() {
+        QTest::addColumn<bool>("failure");
+        QTest::newRow("game failure") << true;
+        QTest::newRow("other exception") << false;
+    }
+    void guardedReportsWhatLeavesTheHandler() {
+        QFETCH(bool, failure);
+        QStringList messages;
+        ErrorBox::setSink([&](const QString& m) { messages << m; });
+        ErrorBox::guarded([&] {
+            if (failure)
+                throw EFailure(QStringLiteral("Best.dat を開けません"));
+            throw std::runtime_error("out of range");
+        });
+        ErrorBox::setSink({});
+        QCOMPARE(messages, QStringList{failure ? "Best.dat を開けません" : "out of range"});
+    }
+
+    void boxesOpenAfterTheHandlerOneAtATime() {
+        QStringList seen;
+        bool handlerDone = false;
+        // Each box is read and closed as it opens; a box opened inside the handler would be
+        // seen before handlerDone is set.
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(0, answer);
+                return;
+            }
+            seen << QString("%1|%2|%3|%4")
+                        .arg(box->windowTitle(), box->text())
+                        .arg(box->icon() == QMessageBox::Critical)
+                        .arg(handlerDone);
+            box->accept();
+            if (seen.size() < 2)
+                QTimer::singleShot(0, answer);
+        };
+        QTimer::singleShot(0, answer);
+        ErrorBox::report(QStringLiteral("一つ目"));
+        ErrorBox::report(QStringLiteral("二つ目"));
+        handlerDone = true;
+        QTRY_COMPARE(seen.size(), 2);
+        QCOMPARE(seen, (QStringList{"ゲラポン|一つ目|1|1", "ゲラポン|二つ目|1|1"}));
+    }
+};
+
+GERAPON_TEST_MAIN(PlatformTest)
+#include "tst_platform.moc"
