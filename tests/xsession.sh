@@ -56,10 +56,11 @@ make_scratch() {
     rm -f "$scratch"/*.ini
 }
 
-# wait_window TITLE: prints the window id once a window with exactly that title is mapped.
+# wait_window TITLE [SECONDS]: prints the window id once a window with exactly that title is
+# mapped; gives up after 15 seconds or as many as given.
 wait_window() {
     local i id
-    for i in $(seq 150); do
+    for i in $(seq $((${2:-15} * 10))); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
         [[ -n "$id" ]] && { echo "$id"; return 0; }
         sleep 0.1
