@@ -4,6 +4,7 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/Failure.h"
+#include "platform/Image.h"
 #include "platform/IntervalTimer.h"
 #include "platform/VirtualClock.h"
 
@@ -62,6 +63,23 @@ private slots:
         connect(&fast, &IntervalTimer::tick, [&] { order << QString("fast@%1").arg(clock.now()); });
         clock.advance(200);
         QCOMPARE(order, (QStringList{"fast@30", "fast@60", "fast@90", "slow@100", "slow@200"}));
+    }
+
+    void picturesScaleAsCrispBlocksOnDenseScreens() {
+        QImage checker(4, 4, QImage::Format_RGB32);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                checker.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        TImage image;
+        image.resize(4, 4);
+        image.setPicture(QPixmap::fromImage(checker));
+        QPixmap dense(8, 8);
+        dense.setDevicePixelRatio(2);
+        image.render(&dense);
+        const QImage out = dense.toImage();
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                QCOMPARE(out.pixel(x, y), checker.pixel(x / 2, y / 2));
     }
 
     void guardedReportsWhatLeavesTheHandler_data() {
