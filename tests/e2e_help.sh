@@ -9,6 +9,11 @@ make_scratch "$exe"
 start_game
 failures=0
 
+# gone TITLE: whether no window with that title is shown.
+gone() {
+    ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
 # check_dialog KEY TITLE WIDTH HEIGHT: opens the dialog from the help menu and looks at it.
 check_dialog() {
     local dialog w h x y attempt
@@ -41,12 +46,7 @@ check_dialog() {
         failures=$((failures + 1))
     fi
     xdotool key Return
-    local i
-    for i in $(seq 50); do
-        xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1 || break
-        sleep 0.1
-    done
-    if xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; then
+    if ! poll 5 gone "$2"; then
         echo "FAIL $2: Enter did not close it"
         failures=$((failures + 1))
     else

@@ -52,30 +52,24 @@ echo "five reopenings kept $w0 x $h0"
 wm_state() {
     xprop -id "$1" _NET_WM_STATE
 }
+# has_state ID STATE: whether the window manager lists STATE (e.g. MAXIMIZED_HORZ) for it.
+has_state() {
+    wm_state "$1" | grep -q "$2"
+}
 start_game
 framed "$window"
 wmctrl -i -r "$(printf '0x%x' "$window")" -b add,maximized_vert,maximized_horz
-for i in $(seq 50); do
-    wm_state "$window" | grep -q MAXIMIZED_HORZ && break
-    sleep 0.1
-done
+poll 5 has_state "$window" MAXIMIZED_HORZ || true
 end_game
 [[ "$(saved)" == "2,${line#0,}" ]] || fail "closed maximized: saved '$(saved)'"
 start_game
 framed "$window"
 wm_state "$window" | grep -q MAXIMIZED_HORZ || fail "a saved maximized state was not applied"
 wmctrl -i -r "$(printf '0x%x' "$window")" -b remove,maximized_vert,maximized_horz
-for i in $(seq 50); do
-    read -r _ _ w h < <(client "$window")
-    [[ "$w $h" == "$w0 $h0" ]] && break
-    sleep 0.1
-done
-[[ "$w $h" == "$w0 $h0" ]] || fail "restored from maximized to $w x $h, not $w0 x $h0"
+poll 5 has_size "$window" "$w0" "$h0" ||
+    fail "restored from maximized to $(client "$window"), not $w0 x $h0"
 xdotool windowminimize "$window"
-for i in $(seq 50); do
-    wm_state "$window" | grep -q HIDDEN && break
-    sleep 0.1
-done
+poll 5 has_state "$window" HIDDEN || true
 end_game
 [[ "$(saved)" == "1,${line#0,}" ]] || fail "closed minimized: saved '$(saved)'"
 start_game
@@ -90,12 +84,8 @@ echo "maximized and minimized closes saved states 2 and 1; only the maximized on
 start_game
 framed "$window"
 xdotool windowsize "$window" 700 450
-for i in $(seq 50); do
-    read -r _ _ w h < <(client "$window")
-    [[ "$w $h" == "700 450" ]] && break
-    sleep 0.1
-done
-[[ "$w $h" == "700 450" ]] || fail "the window did not take 700 x 450 (it is $w x $h)"
+poll 5 has_size "$window" 700 450 ||
+    fail "the window did not take 700 x 450 (it is $(client "$window"))"
 rect=$(outer "$window")
 end_game
 [[ "$(saved)" == "0,-1,-1,-1,-1,$rect" ]] || fail "saved '$(saved)' after resizing, expected $rect"

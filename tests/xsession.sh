@@ -69,6 +69,24 @@ wait_window() {
     return 1
 }
 
+# poll SECONDS COMMAND...: runs the command every 0.1 s until it succeeds; fails after SECONDS.
+poll() {
+    local tries=$(($1 * 10)) i
+    shift
+    for i in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# has_size ID W H: whether the window's client area is W × H.
+has_size() {
+    local w h
+    read -r _ _ w h < <(client "$1")
+    [[ "$w $h" == "$2 $3" ]]
+}
+
 # close_window ID: asks the window to close, as its close box does.
 close_window() {
     wmctrl -i -c "$(printf '0x%x' "$1")"
