@@ -3,8 +3,8 @@
 // Run by hand: bench_readme [lines] [bytes] [rounds]
 #include "dialogs/ReadmeReader.h"
 #include "dialogs/Unit3.h"
+#include "platform/Application.h"
 #include "platform/ErrorBox.h"
-#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Fonts::installSubstitutions();
+    Application::setUp();
     const int lines = argc > 1 ? QByteArray(argv[1]).toInt() : 400000;
     const qint64 bytes = argc > 2 ? QByteArray(argv[2]).toLongLong() : 20000000;
     const int rounds = argc > 3 ? QByteArray(argv[3]).toInt() : 3;

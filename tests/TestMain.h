@@ -1,9 +1,12 @@
-// main() for the game's Qt Test programs: headless, with the game's font mapping.
+// main() for the game's Qt Test programs: headless, set up as the game is, with no window
+// placement left from an earlier run.
 #pragma once
 
-#include "platform/Fonts.h"
+#include "placement/KSavePos.h"
+#include "platform/Application.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 #define GERAPON_TEST_MAIN(TestClass)                                                               \
@@ -11,8 +14,9 @@
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
         QApplication app(argc, argv);                                                              \
-        QApplication::setApplicationName(QStringLiteral("ゲラポン"));                              \
-        Fonts::installSubstitutions();                                                             \
+        Application::setUp();                                                                      \
+        /* A placement saved by an earlier run would carry over into this one. */                  \
+        QFile::remove(TKSavePosIni::FileName());                                                   \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

@@ -1,8 +1,9 @@
 // shots: plays one scripted game in virtual time and saves a picture of the window at each pose,
 // for the README and docs/. Usage: shots DATA_DIR OUT_DIR SUFFIX
 #include "game/Unit1.h"
+#include "placement/KSavePos.h"
+#include "platform/Application.h"
 #include "platform/ErrorBox.h"
-#include "platform/Fonts.h"
 #include "platform/VirtualClock.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -72,15 +72,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: shots DATA_DIR OUT_DIR SUFFIX\n");
         return 2;
     }
-    QApplication::setApplicationName(QStringLiteral("ゲラポン"));
-    Fonts::installSubstitutions();
-    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(classic);
+    Application::setUp();
     ErrorBox::setSink([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
 
     const QDir data(QString::fromLocal8Bit(argv[1]));
     const QDir out(QString::fromLocal8Bit(argv[2]));
     const QString suffix = QString::fromLocal8Bit(argv[3]);
+    // Every picture shows the window at its first-run size, whatever an earlier run saved.
+    QFile::remove(TKSavePosIni::FileName());
     QTemporaryDir scratch;
     for (const QString& f : data.entryList({"*.bmp"}, QDir::Files))
         QFile::copy(data.filePath(f), scratch.filePath(f));
