@@ -2,7 +2,7 @@
 // against handing the same decoded text to QPlainTextEdit::setPlainText in one piece.
 // Run by hand: bench_readme [lines] [bytes] [rounds]
 #include "dialogs/ReadmeReader.h"
-#include "dialogs/Unit3.h"
+#include "dialogs/ReadmeDialog.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
 
@@ -98,13 +98,13 @@ int main(int argc, char** argv) {
             // The viewer: read, decode and append line by line, then show it and let it paint.
             QElapsedTimer t;
             t.start();
-            TOKBottomDlg1 viewer;
+            ReadmeDialog viewer;
             viewerCreate << millis(t);
             viewer.show();
             QApplication::processEvents();
             viewerShown << millis(t);
             viewerBlocks =
-                viewer.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"))->blockCount();
+                viewer.findChild<QPlainTextEdit*>(QStringLiteral("textView"))->blockCount();
         }
         {
             // The same text already decoded, set in one call on a view of the same size.
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
 
     const double create = median(viewerCreate), set = median(plainSet);
     const double shownViewer = median(viewerShown), shownPlain = median(plainShown);
-    std::printf("median viewer FormCreate (read+decode+append): %7.1f ms, until shown %7.1f ms, "
+    std::printf("median viewer loading (read+decode+append): %7.1f ms, until shown %7.1f ms, "
                 "%d lines\n",
                 create, shownViewer, viewerBlocks);
     std::printf("median QPlainTextEdit::setPlainText:           %7.1f ms, until shown %7.1f ms, "

@@ -80,7 +80,7 @@ void readLines(QFile& file, const QString& fileName, const LineSink& sink, qint6
     for (;;) {
         const qint64 got = file.read(chunk.data(), chunkSize);
         if (got < 0)
-            throw EFailure(FileError::message(fileName, QStringLiteral("読み込めません"), file));
+            throw Failure(FileError::message(fileName, QStringLiteral("読み込めません"), file));
         if (got == 0)
             break;
         if (!splitter.feed(QByteArrayView(chunk.constData(), got)))
@@ -92,7 +92,7 @@ void readLines(QFile& file, const QString& fileName, const LineSink& sink, qint6
 void readFile(const QString& fileName, const LineSink& sink) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFailure(FileError::message(fileName, QStringLiteral("開けません"), file));
+        throw Failure(FileError::message(fileName, QStringLiteral("開けません"), file));
     readLines(file, fileName, sink);
 }
 

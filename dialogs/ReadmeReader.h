@@ -37,12 +37,12 @@ private:
 };
 
 // Feeds everything `file` holds (already open for reading) to `sink`, line by line. A read error
-// throws EFailure naming `fileName`; the lines passed on before it stay passed on, the unfinished
+// throws Failure naming `fileName`; the lines passed on before it stay passed on, the unfinished
 // one is dropped.
 void readLines(QFile& file, const QString& fileName, const LineSink& sink,
                qint64 chunkSize = 64 * 1024);
 
-// Opens `fileName` and reads it with readLines. A file that cannot be opened throws EFailure.
+// Opens `fileName` and reads it with readLines. A file that cannot be opened throws Failure.
 void readFile(const QString& fileName, const LineSink& sink);
 
 } // namespace ReadmeReader

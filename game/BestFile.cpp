@@ -17,12 +17,12 @@ qint32 load(const QString& fileName) {
     QFile file(fileName);
     // Read and write access, as the record is rewritten in place of this file later.
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        throw EFailure(FileError::message(fileName, QStringLiteral("開けません"), file));
+        throw Failure(FileError::message(fileName, QStringLiteral("開けません"), file));
     const QByteArray record = file.read(kRecordSize);
     if (record.size() != kRecordSize) {
         if (file.error() != QFileDevice::NoError)
-            throw EFailure(FileError::message(fileName, QStringLiteral("読み込めません"), file));
-        throw EFailure(QStringLiteral("%1 を読み込めません: 記録が %2 バイトしかありません")
+            throw Failure(FileError::message(fileName, QStringLiteral("読み込めません"), file));
+        throw Failure(QStringLiteral("%1 を読み込めません: 記録が %2 バイトしかありません")
                            .arg(fileName)
                            .arg(qMax<qint64>(record.size(), 0)));
     }
@@ -32,7 +32,7 @@ qint32 load(const QString& fileName) {
 void save(const QString& fileName, qint32 best) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw EFailure(FileError::message(fileName, QStringLiteral("作成できません"), file));
+        throw Failure(FileError::message(fileName, QStringLiteral("作成できません"), file));
     char record[kRecordSize];
     qToLittleEndian(best, record);
     // flush() on its own: a failure while flushing inside commit() would go unnoticed and the
@@ -41,7 +41,7 @@ void save(const QString& fileName, qint32 best) {
         const QString message =
             FileError::message(fileName, QStringLiteral("書き込めません"), file);
         file.cancelWriting();
-        throw EFailure(message);
+        throw Failure(message);
     }
 }
 

@@ -8,12 +8,12 @@ namespace BestFile {
 
 inline const QString kFileName = QStringLiteral("Best.dat");
 
-// Reads the first record of an existing file; bytes after it are ignored. Throws EFailure when
+// Reads the first record of an existing file; bytes after it are ignored. Throws Failure when
 // the file is missing, cannot be opened for reading and writing, or holds fewer than 4 bytes.
 qint32 load(const QString& fileName);
 
 // Replaces the file with exactly one record. The new file is written beside the old one and
-// renamed over it, so a failed write keeps the old record. Throws EFailure on failure.
+// renamed over it, so a failed write keeps the old record. Throws Failure on failure.
 void save(const QString& fileName, qint32 best);
 
 } // namespace BestFile

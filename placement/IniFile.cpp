@@ -48,11 +48,11 @@ void write(const QString& fileName, const QString& section, const QString& key,
         // Writing over a file we could not read would lose what it holds.
         QFile old(fileName);
         if (!load(ini, old))
-            throw EFailure(writeFailure(fileName, old));
+            throw Failure(writeFailure(fileName, old));
     }
     if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(),
                      value.toUtf8().constData()) < 0)
-        throw EFailure(QStringLiteral("%1 を書き込めません: メモリが足りません").arg(fileName));
+        throw Failure(QStringLiteral("%1 を書き込めません: メモリが足りません").arg(fileName));
     std::string text;
     ini.SetSpaces(false); // key=value, as the classic desktop writes it
     ini.Save(text);
@@ -61,7 +61,7 @@ void write(const QString& fileName, const QString& section, const QString& key,
     // Unbuffered, so that a short write shows in what write() returns.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
-        throw EFailure(writeFailure(fileName, file));
+        throw Failure(writeFailure(fileName, file));
 }
 
 } // namespace IniFile

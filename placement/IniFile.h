@@ -10,7 +10,7 @@ namespace IniFile {
 QString read(const QString& fileName, const QString& section, const QString& key);
 
 // Sets `key` in `section`, keeping every other section, key and comment. The file is replaced
-// in one step, so a write that fails leaves the old file as it was. Throws EFailure.
+// in one step, so a write that fails leaves the old file as it was. Throws Failure.
 void write(const QString& fileName, const QString& section, const QString& key,
            const QString& value);
 

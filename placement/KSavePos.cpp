@@ -56,7 +56,7 @@ TKSaveFormPos::TKSaveFormPos(QObject* AOwner) : TKCustomSubWnd(AOwner) {}
 QWidget* TKSaveFormPos::OwnerForm() const {
     auto* form = qobject_cast<QWidget*>(parent());
     if (!form)
-        throw EFailure(QStringLiteral("%1 の所有者がフォームではありません").arg(objectName()));
+        throw Failure(QStringLiteral("%1 の所有者がフォームではありません").arg(objectName()));
     return form;
 }
 
@@ -136,7 +136,7 @@ bool TKSaveFormPos::WndProc(QEvent* Message) {
             // a box to, so a failure is only reported on the console.
             try {
                 SavePos();
-            } catch (const EFailure& e) {
+            } catch (const Failure& e) {
                 std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
             }
         }
@@ -164,8 +164,10 @@ QString TKSavePosIni::FileName() {
 }
 
 QString TKSavePosIni::Key() const {
-    auto* form = qobject_cast<QWidget*>(parent());
-    return (form ? form->objectName() : QString()) + QStringLiteral(".Bounds");
+    // Players' gerapon.ini files hold the main window's size under this key, named after the
+    // window as it was first called. It is fixed here, never taken from an object name, so that
+    // renaming the window can never lose a player's placement.
+    return QStringLiteral("Form1.Bounds");
 }
 
 void TKSavePosIni::WritePosString(const QString& s) {

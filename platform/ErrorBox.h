@@ -17,7 +17,7 @@ void report(const QString& message);
 template <class F> void guarded(F&& handler) {
     try {
         handler();
-    } catch (const EFailure& e) {
+    } catch (const Failure& e) {
         report(e.message());
     } catch (const std::exception& e) {
         report(QString::fromUtf8(e.what()));

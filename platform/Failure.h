@@ -4,9 +4,9 @@
 #include <QString>
 #include <stdexcept>
 
-class EFailure : public std::runtime_error {
+class Failure : public std::runtime_error {
 public:
-    explicit EFailure(const QString& message)
+    explicit Failure(const QString& message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString& message() const { return m_message; }
 

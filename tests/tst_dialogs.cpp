@@ -3,9 +3,9 @@
 #include "TestMain.h"
 
 #include "dialogs/ReadmeReader.h"
-#include "dialogs/Unit2.h"
-#include "dialogs/Unit3.h"
-#include "game/Unit1.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/ReadmeDialog.h"
+#include "app/MainWindow.h"
 #include "platform/ErrorBox.h"
 #include "platform/Failure.h"
 #include "platform/VirtualClock.h"
@@ -36,8 +36,8 @@ void writeFile(const QString& name, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QStringList viewerLines(const TOKBottomDlg1& viewer) {
-    const auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
+QStringList viewerLines(const ReadmeDialog& viewer) {
+    const auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("textView"));
     QStringList lines;
     for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
         lines << b.text();
@@ -160,7 +160,7 @@ private slots:
                 file, QStringLiteral("Readme.txt"), [&got](const QString& line) { got << line; },
                 2);
             QFAIL("the read failure went unnoticed");
-        } catch (const EFailure& e) {
+        } catch (const Failure& e) {
             QVERIFY2(e.message().startsWith(QStringLiteral("Readme.txt を読み込めません")),
                      qPrintable(e.message()));
         }
@@ -170,11 +170,11 @@ private slots:
     void viewerShowsLinesAsPlainTextBelowAnEmptyLine() {
         writeFile(QStringLiteral("Readme.txt"),
                   sjis(u"遊び方\r\n<b>太字</b>\r\n<img src=x>\r\n上\n下"_qs));
-        TOKBottomDlg1 viewer;
+        ReadmeDialog viewer;
         QVERIFY(m_errors.isEmpty());
         QCOMPARE(viewerLines(viewer),
                  (QStringList{"", "遊び方", "<b>太字</b>", "<img src=x>", u"上\u2028下"_qs}));
-        const auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
+        const auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("textView"));
         QCOMPARE(view->toPlainText(), u"\n遊び方\n<b>太字</b>\n<img src=x>\n上\n下"_qs);
         QVERIFY(view->isReadOnly());
         QCOMPARE(view->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -194,7 +194,7 @@ private slots:
         QFETCH(QString, message);
         if (asFolder)
             QVERIFY(QDir().mkdir(QStringLiteral("Readme.txt")));
-        TOKBottomDlg1 viewer;
+        ReadmeDialog viewer;
         if (asFolder)
             QVERIFY(QDir().rmdir(QStringLiteral("Readme.txt")));
         QCOMPARE(m_errors, QStringList{message});
@@ -203,20 +203,20 @@ private slots:
 
     void openingTheViewerAgainReadsTheFileAfresh() {
         writeFile(QStringLiteral("Readme.txt"), sjis(u"初版"_qs));
-        TOKBottomDlg1 first;
+        ReadmeDialog first;
         writeFile(QStringLiteral("Readme.txt"), sjis(u"改訂版\r\n追記"_qs));
-        TOKBottomDlg1 second;
+        ReadmeDialog second;
         QCOMPARE(viewerLines(first), (QStringList{"", "初版"}));
         QCOMPARE(viewerLines(second), (QStringList{"", "改訂版", "追記"}));
     }
 
     void aboutBoxShowsIconNameAndNotice() {
-        TAboutBox box;
-        const auto* icon = box.findChild<QLabel*>(QStringLiteral("ProgramIcon"));
+        AboutDialog box;
+        const auto* icon = box.findChild<QLabel*>(QStringLiteral("icon"));
         QVERIFY(!icon->pixmap().isNull());
         QVERIFY(icon->hasScaledContents());
         QCOMPARE(icon->size(), QSize(33, 33));
-        QCOMPARE(box.findChild<QLabel*>(QStringLiteral("ProductName"))->text(),
+        QCOMPARE(box.findChild<QLabel*>(QStringLiteral("productLabel"))->text(),
                  u"ゲラポン var1.5"_qs);
         // Both labels fit inside the box beside the icon.
         for (const QLabel* label : box.findChildren<QLabel*>()) {
@@ -237,8 +237,8 @@ private slots:
         for (const QString& topic : {u"遊び方"_qs, u"ため"_qs, u"壁"_qs, u"地面"_qs,
                                      u"最高記録初期化"_qs, u"Best.dat"_qs, u"gerapon.ini"_qs})
             QVERIFY2(text.contains(topic), qPrintable(topic));
-        TOKBottomDlg1 viewer;
-        TAboutBox box;
+        ReadmeDialog viewer;
+        AboutDialog box;
         QString shown = text + viewer.windowTitle() + box.windowTitle();
         for (const QLabel* label : box.findChildren<QLabel*>())
             shown += label->text();
@@ -260,9 +260,9 @@ private slots:
         owner.show();
         std::unique_ptr<QDialog> dialog;
         if (viewer)
-            dialog = std::make_unique<TOKBottomDlg1>(&owner);
+            dialog = std::make_unique<ReadmeDialog>(&owner);
         else
-            dialog = std::make_unique<TAboutBox>(&owner);
+            dialog = std::make_unique<AboutDialog>(&owner);
         dialog->show();
         QCOMPARE(dialog->size(), clientSize);
         QCOMPARE(dialog->minimumSize(), clientSize);
@@ -285,9 +285,9 @@ private slots:
         QFETCH(bool, viewer);
         std::unique_ptr<QDialog> dialog;
         if (viewer)
-            dialog = std::make_unique<TOKBottomDlg1>();
+            dialog = std::make_unique<ReadmeDialog>();
         else
-            dialog = std::make_unique<TAboutBox>();
+            dialog = std::make_unique<AboutDialog>();
         QTimer::singleShot(0, dialog.get(), [&dialog] {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
                                                         : dialog.get(),
@@ -302,10 +302,10 @@ private slots:
     void helpMenuDialogLetsTheAttemptEndBehindIt_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("dialogName");
-        QTest::newRow("About box") << "About1"
-                                   << "AboutBox";
-        QTest::newRow("Readme viewer") << "ReadmeR1"
-                                       << "OKBottomDlg1";
+        QTest::newRow("About box") << "aboutAction"
+                                   << "AboutDialog";
+        QTest::newRow("Readme viewer") << "readmeAction"
+                                       << "ReadmeDialog";
     }
     void helpMenuDialogLetsTheAttemptEndBehindIt() {
         QFETCH(QString, action);
@@ -317,10 +317,10 @@ private slots:
         }
 
         VirtualClock clock;
-        TForm1 form(&clock);
-        auto* charge = form.findChild<QPushButton*>(QStringLiteral("Button1"));
-        auto* retry = form.findChild<QPushButton*>(QStringLiteral("Button2"));
-        auto* ball = form.findChild<QWidget*>(QStringLiteral("Image3"));
+        MainWindow form(&clock);
+        auto* charge = form.findChild<QPushButton*>(QStringLiteral("chargeButton"));
+        auto* retry = form.findChild<QPushButton*>(QStringLiteral("retryButton"));
+        auto* ball = form.findChild<QWidget*>(QStringLiteral("ball"));
         QTest::mousePress(charge, Qt::LeftButton);
         QTest::mouseRelease(charge, Qt::LeftButton);
         QVERIFY(clock.advanceUntil([ball] { return !ball->isHidden(); }, 2000));

@@ -1,7 +1,7 @@
 // Every text the game shows has a real glyph for each character: no empty boxes.
 #include "TestMain.h"
 
-#include "game/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/ErrorBox.h"
 #include "platform/VirtualClock.h"
 
@@ -50,17 +50,17 @@ private slots:
     void initTestCase() {
         ErrorBox::setSink([](const QString&) {});
         QDir::setCurrent(m_dir.path());
-        m_form = std::make_unique<TForm1>(&m_clock);
+        m_form = std::make_unique<MainWindow>(&m_clock);
     }
     void cleanupTestCase() { m_form.reset(); }
 
     void heavyFamiliesMapToMPlusBlack_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("pixelSize");
-        QTest::newRow("streak") << "Label1" << 27;
-        QTest::newRow("best") << "Label2" << 19;
-        QTest::newRow("charge") << "Button1" << 27;
-        QTest::newRow("retry") << "Button2" << 37;
+        QTest::newRow("streak") << "streakLabel" << 27;
+        QTest::newRow("best") << "bestLabel" << 19;
+        QTest::newRow("charge") << "chargeButton" << 27;
+        QTest::newRow("retry") << "retryButton" << 37;
     }
     void heavyFamiliesMapToMPlusBlack() {
         QFETCH(QString, control);
@@ -122,7 +122,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     VirtualClock m_clock;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 GERAPON_TEST_MAIN(FontsTest)

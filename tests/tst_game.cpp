@@ -1,12 +1,12 @@
 // The game's rules through the real main window, in virtual time.
 #include "TestMain.h"
 
-#include "game/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/ErrorBox.h"
-#include "platform/Image.h"
+#include "platform/Sprite.h"
 #include "platform/IntervalTimer.h"
 #include "platform/VirtualClock.h"
-#include "ui_Unit1.h"
+#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,7 +95,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_oldDir;
     VirtualClock m_clock;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QStringList m_errors;
 
     // A fresh game in a scratch folder holding the pose pictures and, unless it is null, a
@@ -112,37 +112,37 @@ private:
         QDir::setCurrent(m_dir->path());
         if (!best.isNull())
             writeFile("Best.dat", best);
-        m_form = std::make_unique<TForm1>(&m_clock);
+        m_form = std::make_unique<MainWindow>(&m_clock);
     }
 
-    Ui::TForm1& ui() { return *m_form->ui; }
-    TForm1& f() { return *m_form; }
-    bool ended() { return !ui().Button2->isHidden(); }
-    QPoint ball() { return ui().Image3->pos(); }
-    int targetLeft() { return ui().Image2->x(); }
+    Ui::MainWindow& ui() { return *m_form->ui; }
+    MainWindow& f() { return *m_form; }
+    bool ended() { return !ui().retryButton->isHidden(); }
+    QPoint ball() { return ui().ball->pos(); }
+    int targetLeft() { return ui().target->x(); }
 
-    static bool shows(const TImage* sprite, const QString& pose) {
+    static bool shows(const Sprite* sprite, const QString& pose) {
         return sprite->picture().toImage() ==
                QImage(pose, "bmp").convertToFormat(sprite->picture().toImage().format());
     }
 
-    void press(Qt::MouseButton button = Qt::LeftButton) { QTest::mousePress(ui().Button1, button); }
+    void press(Qt::MouseButton button = Qt::LeftButton) { QTest::mousePress(ui().chargeButton, button); }
     void release(Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseRelease(ui().Button1, button);
+        QTest::mouseRelease(ui().chargeButton, button);
     }
 
     // Holds the charge button for exactly `power` gauge ticks and lets go.
     void charge(int power) {
         press();
         m_clock.advance(qint64(power) * IntervalTimer::kGranularityMs);
-        QCOMPARE(f().FPower, power);
+        QCOMPARE(f().m_power, power);
         release();
     }
 
     // Keeps the target standing at `left`, as the walk would leave it between two of its steps.
     void holdTarget(int left) {
-        f().Timer1->setEnabled(false);
-        ui().Image2->move(left, ui().Image2->y());
+        f().walkTimer->setEnabled(false);
+        ui().target->move(left, ui().target->y());
     }
 
     // Throws with `power` at a target held at `left` and runs until the attempt ends.
@@ -152,7 +152,7 @@ private:
         QVERIFY(m_clock.advanceUntil([this] { return ended(); }, 5000));
     }
 
-    void retry() { QTest::mouseClick(ui().Button2, Qt::LeftButton); }
+    void retry() { QTest::mouseClick(ui().retryButton, Qt::LeftButton); }
 
 private slots:
     void initTestCase() {
@@ -182,15 +182,15 @@ private slots:
         start();
         m_clock.advance(qint64(ticks) * 200);
         QCOMPARE(targetLeft(), left);
-        QCOMPARE(ui().Image2->y(), 200);
+        QCOMPARE(ui().target->y(), 200);
     }
 
     void knockedBackTargetTurnsAtOnce() {
         start();
-        ui().Image2->move(-38, 200);
+        ui().target->move(-38, 200);
         m_clock.advance(200);
         QCOMPARE(targetLeft(), -28);
-        QCOMPARE(f().FWalkDir, 0);
+        QCOMPARE(f().m_walkDirection, 0);
     }
 
     void anyMouseButtonCharges_data() {
@@ -202,16 +202,16 @@ private slots:
     void anyMouseButtonCharges() {
         QFETCH(Qt::MouseButton, button);
         start();
-        QVERIFY(!shows(ui().Image1, "Tame.bmp"));
+        QVERIFY(!shows(ui().thrower, "Tame.bmp"));
         press(button);
-        QCOMPARE(f().FCharging, 1);
-        QVERIFY(f().Timer2->isEnabled());
-        QVERIFY(shows(ui().Image1, "Tame.bmp"));
+        QCOMPARE(f().m_charged, 1);
+        QVERIFY(f().gaugeTimer->isEnabled());
+        QVERIFY(shows(ui().thrower, "Tame.bmp"));
         m_clock.advance(3 * 16);
         release(button);
-        QCOMPARE(f().FPower, 3);
-        QVERIFY(!f().Timer2->isEnabled());
-        QVERIFY(f().Timer3->isEnabled());
+        QCOMPARE(f().m_power, 3);
+        QVERIFY(!f().gaugeTimer->isEnabled());
+        QVERIFY(f().throwTimer->isEnabled());
     }
 
     void secondPressChangesNothing() {
@@ -219,38 +219,38 @@ private slots:
         press();
         m_clock.advance(2 * 16);
         const QPixmap marker(10, 10);
-        ui().Image1->setPicture(marker);
+        ui().thrower->setPicture(marker);
         press(Qt::RightButton);
-        QCOMPARE(ui().Image1->picture().cacheKey(), marker.cacheKey());
+        QCOMPARE(ui().thrower->picture().cacheKey(), marker.cacheKey());
         m_clock.advance(16);
-        QCOMPARE(f().FPower, 3); // the gauge runs on from the first press
+        QCOMPARE(f().m_power, 3); // the gauge runs on from the first press
     }
 
     void keyboardNeitherChargesNorReleases() {
         start();
-        ui().Button1->setFocus();
-        QTest::keyClick(ui().Button1, Qt::Key_Space);
-        QTest::keyClick(ui().Button1, Qt::Key_Return);
-        QCOMPARE(f().FCharging, 0);
-        QVERIFY(!f().Timer2->isEnabled());
+        ui().chargeButton->setFocus();
+        QTest::keyClick(ui().chargeButton, Qt::Key_Space);
+        QTest::keyClick(ui().chargeButton, Qt::Key_Return);
+        QCOMPARE(f().m_charged, 0);
+        QVERIFY(!f().gaugeTimer->isEnabled());
         press();
-        QTest::keyClick(ui().Button1, Qt::Key_Space);
-        QVERIFY(f().Timer2->isEnabled());
-        QVERIFY(!f().Timer3->isEnabled());
+        QTest::keyClick(ui().chargeButton, Qt::Key_Space);
+        QVERIFY(f().gaugeTimer->isEnabled());
+        QVERIFY(!f().throwTimer->isEnabled());
     }
 
     void releaseWithoutPressDoesNothing() {
         start();
         release();
-        QVERIFY(!f().Timer3->isEnabled());
+        QVERIFY(!f().throwTimer->isEnabled());
     }
 
     void gaugeGrowsWhileHeld() {
         start();
         charge(12);
-        QCOMPARE(ui().Panel3->y(), 176);
-        QCOMPARE(ui().Panel3->height(), 121);
-        QVERIFY(m_clock.advanceUntil([this] { return f().FFlightTick == 2; }, 5000));
+        QCOMPARE(ui().gauge->y(), 176);
+        QCOMPARE(ui().gauge->height(), 121);
+        QVERIFY(m_clock.advanceUntil([this] { return f().m_flightTick == 2; }, 5000));
         QCOMPARE(ball().x(), 504 - 2 * 36);
     }
 
@@ -258,9 +258,9 @@ private slots:
         start();
         press();
         release();
-        QCOMPARE(f().FPower, 0);
+        QCOMPARE(f().m_power, 0);
         QVERIFY(m_clock.advanceUntil([this] { return ended(); }, 5000));
-        QCOMPARE(f().FFlightTick, 10);
+        QCOMPARE(f().m_flightTick, 10);
         QCOMPARE(ball(), QPoint(504, 475));
     }
 
@@ -270,39 +270,39 @@ private slots:
         const qint64 released = m_clock.now();
         const auto at = [&](qint64 ms) { m_clock.advance(released + ms - m_clock.now()); };
         at(299);
-        QCOMPARE(f().FThrowFrame, 0);
+        QCOMPARE(f().m_throwFrame, 0);
         at(300);
-        QVERIFY(shows(ui().Image1, "Nage1.bmp"));
+        QVERIFY(shows(ui().thrower, "Nage1.bmp"));
         at(600);
-        QVERIFY(shows(ui().Image1, "Nage2.bmp"));
-        QVERIFY(ui().Image3->isHidden());
+        QVERIFY(shows(ui().thrower, "Nage2.bmp"));
+        QVERIFY(ui().ball->isHidden());
         at(900);
-        QVERIFY(shows(ui().Image1, "Nage3.bmp"));
-        QVERIFY(!ui().Image3->isHidden());
+        QVERIFY(shows(ui().thrower, "Nage3.bmp"));
+        QVERIFY(!ui().ball->isHidden());
         QCOMPARE(ball(), QPoint(504, 200));
-        QVERIFY(f().Timer4->isEnabled());
-        QCOMPARE(f().FFlightTick, 0);
+        QVERIFY(f().flightTimer->isEnabled());
+        QCOMPARE(f().m_flightTick, 0);
         at(1000);
-        QCOMPARE(f().FFlightTick, 1);
+        QCOMPARE(f().m_flightTick, 1);
         at(1200);
-        QCOMPARE(f().FThrowFrame, 4);
-        QVERIFY(!f().Timer3->isEnabled());
-        QVERIFY(shows(ui().Image1, "Nage3.bmp"));
+        QCOMPARE(f().m_throwFrame, 4);
+        QVERIFY(!f().throwTimer->isEnabled());
+        QVERIFY(shows(ui().thrower, "Nage3.bmp"));
     }
 
     void releaseAfterThrowRestartsTimerHarmlessly() {
         start();
         charge(5);
         m_clock.advance(1200);
-        QVERIFY(!f().Timer3->isEnabled());
+        QVERIFY(!f().throwTimer->isEnabled());
         release();
-        QVERIFY(f().Timer3->isEnabled());
-        const qint64 pictureKey = ui().Image1->picture().cacheKey();
+        QVERIFY(f().throwTimer->isEnabled());
+        const qint64 pictureKey = ui().thrower->picture().cacheKey();
         m_clock.advance(300);
-        QCOMPARE(f().FThrowFrame, 5);
-        QCOMPARE(ui().Image1->picture().cacheKey(), pictureKey);
-        QVERIFY(f().Timer3->isEnabled());
-        QVERIFY(f().Timer4->isEnabled());
+        QCOMPARE(f().m_throwFrame, 5);
+        QCOMPARE(ui().thrower->picture().cacheKey(), pictureKey);
+        QVERIFY(f().throwTimer->isEnabled());
+        QVERIFY(f().flightTimer->isEnabled());
     }
 
     void flight_data() {
@@ -318,7 +318,7 @@ private slots:
         start();
         holdTarget(82);
         charge(5); // flies over everything and lands far beyond the target
-        QVERIFY(m_clock.advanceUntil([&] { return f().FFlightTick == tick; }, 5000));
+        QVERIFY(m_clock.advanceUntil([&] { return f().m_flightTick == tick; }, 5000));
         QCOMPARE(ball(), QPoint(504 - 15 * tick, top));
         QVERIFY(!ended());
     }
@@ -356,15 +356,15 @@ private slots:
         QFETCH(int, targetAfter);
         start();
         throwAt(power, target);
-        QCOMPARE(f().FFlightTick, tick);
+        QCOMPARE(f().m_flightTick, tick);
         QCOMPARE(this->ball(), ball);
         QCOMPARE(targetLeft(), targetAfter);
-        QCOMPARE(f().FStreak, hit ? 1 : 0);
-        QVERIFY(shows(ui().Image1, hit ? "Seiko.bmp" : "Sippai.bmp"));
-        QVERIFY(shows(ui().Image2, hit ? "Die.bmp" : "Oyaji.bmp"));
-        QVERIFY(!f().Timer1->isEnabled());
-        QVERIFY(!f().Timer4->isEnabled());
-        QVERIFY(!f().Timer5->isEnabled());
+        QCOMPARE(f().m_streak, hit ? 1 : 0);
+        QVERIFY(shows(ui().thrower, hit ? "Seiko.bmp" : "Sippai.bmp"));
+        QVERIFY(shows(ui().target, hit ? "Die.bmp" : "Oyaji.bmp"));
+        QVERIFY(!f().walkTimer->isEnabled());
+        QVERIFY(!f().flightTimer->isEnabled());
+        QVERIFY(!f().judgeTimer->isEnabled());
         QVERIFY(m_errors.isEmpty());
     }
 
@@ -372,10 +372,10 @@ private slots:
         start();
         throwAt(11, 182);
         // advanceUntil stopped right after the tick that ended the attempt
-        QCOMPARE(f().FStreak, 1);
-        QCOMPARE(f().FBest, 1);
-        QCOMPARE(ui().Label1->text(), QString("1回連続殺し"));
-        QCOMPARE(ui().Label2->text(), QString("過去最高1回"));
+        QCOMPARE(f().m_streak, 1);
+        QCOMPARE(f().m_best, 1);
+        QCOMPARE(ui().streakLabel->text(), QString("1回連続殺し"));
+        QCOMPARE(ui().bestLabel->text(), QString("過去最高1回"));
         QCOMPARE(readFile("Best.dat"), record(1));
     }
 
@@ -385,55 +385,55 @@ private slots:
             throwAt(11, 182);
             retry();
         }
-        QCOMPARE(ui().Label2->text(), QString("過去最高3回"));
+        QCOMPARE(ui().bestLabel->text(), QString("過去最高3回"));
         throwAt(0, 82);
-        QCOMPARE(ui().Label1->text(), QString("0回連続殺し"));
-        QCOMPARE(ui().Label2->text(), QString("過去最高3回"));
-        QCOMPARE(f().FBest, 3);
+        QCOMPARE(ui().streakLabel->text(), QString("0回連続殺し"));
+        QCOMPARE(ui().bestLabel->text(), QString("過去最高3回"));
+        QCOMPARE(f().m_best, 3);
         QCOMPARE(readFile("Best.dat"), record(3));
     }
 
     void labelsSizeToTheirText() {
         start();
-        const int narrow = ui().Label1->width();
-        f().FStreak = 100;
+        const int narrow = ui().streakLabel->width();
+        f().m_streak = 100;
         m_clock.advance(16);
-        QCOMPARE(ui().Label1->text(), QString("100回連続殺し"));
-        QVERIFY(ui().Label1->width() > narrow);
-        QCOMPARE(ui().Label1->size(), ui().Label1->sizeHint());
+        QCOMPARE(ui().streakLabel->text(), QString("100回連続殺し"));
+        QVERIFY(ui().streakLabel->width() > narrow);
+        QCOMPARE(ui().streakLabel->size(), ui().streakLabel->sizeHint());
     }
 
     void newAttempt() {
         start();
         throwAt(11, 182);
-        const QString streak = ui().Label1->text(), best = ui().Label2->text();
+        const QString streak = ui().streakLabel->text(), best = ui().bestLabel->text();
         retry();
         QVERIFY(!ended());
         QCOMPARE(targetLeft(), 142); // keeps its knock-back
-        QCOMPARE(ui().Image2->y(), 200);
+        QCOMPARE(ui().target->y(), 200);
         QCOMPARE(ball(), QPoint(504, 200));
-        QVERIFY(ui().Image3->isHidden());
-        QCOMPARE(ui().Panel3->geometry(), QRect(528, 296, 17, 1));
-        QVERIFY(shows(ui().Image1, "Nage1.bmp"));
-        QVERIFY(shows(ui().Image2, "Oyaji.bmp"));
-        QCOMPARE(f().FPower, 0);
-        QCOMPARE(f().FCharging, 0);
-        QCOMPARE(f().FThrowFrame, 0);
-        QCOMPARE(f().FFlightTick, 0);
-        QCOMPARE(f().FWalkDir, 1);
-        QCOMPARE(f().FStreak, 1);
-        QVERIFY(f().Timer1->isEnabled() && f().Timer5->isEnabled());
-        QVERIFY(!f().Timer2->isEnabled() && !f().Timer3->isEnabled() && !f().Timer4->isEnabled());
-        QCOMPARE(ui().Label1->text(), streak);
-        QCOMPARE(ui().Label2->text(), best);
+        QVERIFY(ui().ball->isHidden());
+        QCOMPARE(ui().gauge->geometry(), QRect(528, 296, 17, 1));
+        QVERIFY(shows(ui().thrower, "Nage1.bmp"));
+        QVERIFY(shows(ui().target, "Oyaji.bmp"));
+        QCOMPARE(f().m_power, 0);
+        QCOMPARE(f().m_charged, 0);
+        QCOMPARE(f().m_throwFrame, 0);
+        QCOMPARE(f().m_flightTick, 0);
+        QCOMPARE(f().m_walkDirection, 1);
+        QCOMPARE(f().m_streak, 1);
+        QVERIFY(f().walkTimer->isEnabled() && f().judgeTimer->isEnabled());
+        QVERIFY(!f().gaugeTimer->isEnabled() && !f().throwTimer->isEnabled() && !f().flightTimer->isEnabled());
+        QCOMPARE(ui().streakLabel->text(), streak);
+        QCOMPARE(ui().bestLabel->text(), best);
     }
 
     void newAttemptAfterLongCharge() {
         start();
         throwAt(60, 82); // gauge far above the window, ball far off to the left
-        QVERIFY(ui().Panel3->y() < 0);
+        QVERIFY(ui().gauge->y() < 0);
         retry();
-        QCOMPARE(ui().Panel3->geometry(), QRect(528, 296, 17, 1));
+        QCOMPARE(ui().gauge->geometry(), QRect(528, 296, 17, 1));
         QCOMPARE(ball(), QPoint(504, 200));
     }
 
@@ -453,22 +453,22 @@ private slots:
         QFETCH(int, best);
         QFETCH(bool, fails);
         start(file);
-        QCOMPARE(f().FBest, best);
-        QCOMPARE(ui().Label2->text(), QString("過去最高%1回").arg(best));
+        QCOMPARE(f().m_best, best);
+        QCOMPARE(ui().bestLabel->text(), QString("過去最高%1回").arg(best));
         QCOMPARE(m_errors.size(), fails ? 1 : 0);
         if (fails)
             QVERIFY2(m_errors.first().contains("Best.dat"), qPrintable(m_errors.first()));
         // The start state is set whatever happened to the record.
-        QCOMPARE(f().FWalkDir, 1);
-        QVERIFY(f().Timer1->isEnabled() && f().Timer5->isEnabled());
+        QCOMPARE(f().m_walkDirection, 1);
+        QVERIFY(f().walkTimer->isEnabled() && f().judgeTimer->isEnabled());
     }
 
     void negativeBestIsRewrittenAtFirstJudgeTick() {
         start(record(-1));
-        QCOMPARE(ui().Label2->text(), QString("過去最高-1回"));
+        QCOMPARE(ui().bestLabel->text(), QString("過去最高-1回"));
         m_clock.advance(16);
-        QCOMPARE(f().FBest, 0);
-        QCOMPARE(ui().Label2->text(), QString("過去最高0回"));
+        QCOMPARE(f().m_best, 0);
+        QCOMPARE(ui().bestLabel->text(), QString("過去最高0回"));
         QCOMPARE(readFile("Best.dat"), record(0));
     }
 
@@ -490,7 +490,7 @@ private slots:
         const QByteArray file = record(1) + QByteArray("\xaa\xbb\xcc\xdd", 4);
         start(file);
         throwAt(11, 182);
-        QCOMPARE(f().FStreak, 1);
+        QCOMPARE(f().m_streak, 1);
         QCOMPARE(readFile("Best.dat"), file);
     }
 
@@ -505,10 +505,10 @@ private slots:
         QCOMPARE(readFile("Best.dat"), record(0));
         QCOMPARE(m_errors.size(), 1);
         QVERIFY2(m_errors.first().contains("Best.dat"), qPrintable(m_errors.first()));
-        QCOMPARE(f().FBest, 1);
+        QCOMPARE(f().m_best, 1);
         // The rest of that tick did not run: both labels keep their texts.
-        QCOMPARE(ui().Label2->text(), QString("過去最高0回"));
-        QCOMPARE(ui().Label1->text(), QString("0回連続殺し"));
+        QCOMPARE(ui().bestLabel->text(), QString("過去最高0回"));
+        QCOMPARE(ui().streakLabel->text(), QString("0回連続殺し"));
         QDir dir(".");
         QCOMPARE(dir.entryList({"Best.dat*"}, QDir::Files | QDir::Hidden), QStringList{"Best.dat"});
     }
@@ -523,14 +523,14 @@ private slots:
         start(record(4));
         BoxAnswer box;
         box.arm(answer);
-        ui().N1->trigger();
+        ui().resetBestAction->trigger();
         QVERIFY(box.seen);
         QCOMPARE(box.caption, QString("確認"));
         QCOMPARE(box.text, QString("本当に初期化しますか？"));
         QCOMPARE(box.icon, QMessageBox::Question);
         QCOMPARE(box.defaultButton, QString("はい(&Y)"));
-        QCOMPARE(f().FBest, 4);
-        QCOMPARE(ui().Label2->text(), QString("過去最高4回"));
+        QCOMPARE(f().m_best, 4);
+        QCOMPARE(ui().bestLabel->text(), QString("過去最高4回"));
         QCOMPARE(readFile("Best.dat"), record(4));
     }
 
@@ -538,10 +538,10 @@ private slots:
         start(record(4));
         BoxAnswer box;
         box.arm("はい(&Y)");
-        ui().N1->trigger();
+        ui().resetBestAction->trigger();
         QVERIFY(box.seen);
-        QCOMPARE(f().FBest, 0);
-        QCOMPARE(ui().Label2->text(), QString("過去最高0回"));
+        QCOMPARE(f().m_best, 0);
+        QCOMPARE(ui().bestLabel->text(), QString("過去最高0回"));
         QCOMPARE(readFile("Best.dat"), record(0));
     }
 
@@ -554,12 +554,12 @@ private slots:
         throwAt(11, 182); // a fourth hit; the judge now stands still
         BoxAnswer box;
         box.arm("はい(&Y)");
-        ui().N1->trigger();
-        QCOMPARE(ui().Label2->text(), QString("過去最高0回"));
+        ui().resetBestAction->trigger();
+        QCOMPARE(ui().bestLabel->text(), QString("過去最高0回"));
         QCOMPARE(readFile("Best.dat"), record(0));
         retry();
         m_clock.advance(16);
-        QCOMPARE(ui().Label2->text(), QString("過去最高4回"));
+        QCOMPARE(ui().bestLabel->text(), QString("過去最高4回"));
         QCOMPARE(readFile("Best.dat"), record(4));
     }
 
@@ -579,11 +579,11 @@ private slots:
             writeFile(pose, content);
         throwAt(11, 182);
         QVERIFY(ended()); // the retry button shows whatever failed
-        QCOMPARE(f().FStreak, 1);
+        QCOMPARE(f().m_streak, 1);
         QCOMPARE(m_errors.size(), 1);
         QVERIFY2(m_errors.first().contains(pose), qPrintable(m_errors.first()));
         retry();
-        QVERIFY(f().Timer5->isEnabled());
+        QVERIFY(f().judgeTimer->isEnabled());
     }
 
     void poseIsReadAfreshEachTime() {
@@ -591,7 +591,7 @@ private slots:
         QFile::remove("Tame.bmp");
         QFile::copy("Die.bmp", "Tame.bmp");
         press();
-        QVERIFY(shows(ui().Image1, "Die.bmp"));
+        QVERIFY(shows(ui().thrower, "Die.bmp"));
     }
 };
 

@@ -162,7 +162,7 @@ private slots:
             try {
                 IniFile::write(name, "Bounds", "Form1.Bounds",
                                "0,-1,-1,-1,-1,-2147483648,-2147483648,2147483647,2147483647");
-            } catch (const EFailure& e) {
+            } catch (const Failure& e) {
                 message = e.message();
             }
         }

@@ -4,7 +4,7 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/Failure.h"
-#include "platform/Image.h"
+#include "platform/Sprite.h"
 #include "platform/IntervalTimer.h"
 #include "platform/VirtualClock.h"
 
@@ -70,7 +70,7 @@ private slots:
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
                 checker.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-        TImage image;
+        Sprite image;
         image.resize(4, 4);
         image.setPicture(QPixmap::fromImage(checker));
         QPixmap dense(8, 8);
@@ -93,7 +93,7 @@ private slots:
         ErrorBox::setSink([&](const QString& m) { messages << m; });
         ErrorBox::guarded([&] {
             if (failure)
-                throw EFailure(QStringLiteral("Best.dat を開けません"));
+                throw Failure(QStringLiteral("Best.dat を開けません"));
             throw std::runtime_error("out of range");
         });
         ErrorBox::setSink({});

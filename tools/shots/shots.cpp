@@ -1,6 +1,6 @@
 // shots: plays one scripted game in virtual time and saves a picture of the window at each pose,
 // for the README and docs/. Usage: shots DATA_DIR OUT_DIR SUFFIX
-#include "game/Unit1.h"
+#include "app/MainWindow.h"
 #include "placement/KSavePos.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
@@ -31,7 +31,7 @@ void mouse(QWidget* w, QEvent::Type type) {
 
 struct Game {
     VirtualClock clock;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 
     Game() {
         QFile::remove("Best.dat");
@@ -39,16 +39,16 @@ struct Game {
         best.open(QIODevice::WriteOnly);
         best.write(QByteArray(4, '\0'));
         best.close();
-        form = std::make_unique<TForm1>(&clock);
+        form = std::make_unique<MainWindow>(&clock);
     }
     QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
-    bool ended() { return !button("Button2")->isHidden(); }
-    QString streak() { return form->findChild<QLabel*>("Label1")->text(); }
+    bool ended() { return !button("retryButton")->isHidden(); }
+    QString streak() { return form->findChild<QLabel*>("streakLabel")->text(); }
     void charge(int power) {
-        mouse(button("Button1"), QEvent::MouseButtonPress);
+        mouse(button("chargeButton"), QEvent::MouseButtonPress);
         clock.advance(qint64(power) * kTick);
     }
-    void release() { mouse(button("Button1"), QEvent::MouseButtonRelease); }
+    void release() { mouse(button("chargeButton"), QEvent::MouseButtonRelease); }
     // The attempt after waiting `delay` ms and charging `power` ticks; true for a hit.
     bool play(int delay, int power, const std::function<void(int)>& atFlightTick = {}) {
         clock.advance(delay);
@@ -123,8 +123,8 @@ int main(int argc, char** argv) {
     shot("flight");
     game.clock.advanceUntil([&] { return game.ended(); }, 5000);
     shot("hit");
-    mouse(game.button("Button2"), QEvent::MouseButtonPress);
-    mouse(game.button("Button2"), QEvent::MouseButtonRelease);
+    mouse(game.button("retryButton"), QEvent::MouseButtonPress);
+    mouse(game.button("retryButton"), QEvent::MouseButtonRelease);
     // Power 9 always strikes the wall.
     game.play(0, 9);
     shot("miss");

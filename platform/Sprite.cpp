@@ -1,4 +1,4 @@
-#include "platform/Image.h"
+#include "platform/Sprite.h"
 
 #include "platform/Failure.h"
 
@@ -6,14 +6,14 @@
 #include <QImageReader>
 #include <QPainter>
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+Sprite::Sprite(QWidget* parent) : QWidget(parent) {}
 
-void TImage::setPicture(const QPixmap& picture) {
+void Sprite::setPicture(const QPixmap& picture) {
     m_picture = picture;
     update();
 }
 
-void TImage::loadFromFile(const QString& fileName) {
+void Sprite::loadFromFile(const QString& fileName) {
     // Bitmaps only, whatever the content looks like: the name says what the file must be.
     QImageReader reader(fileName, "bmp");
     reader.setDecideFormatFromContent(false);
@@ -27,12 +27,12 @@ void TImage::loadFromFile(const QString& fileName) {
             reason = QStringLiteral("ファイルを読み込めません");
         else
             reason = QStringLiteral("正しいビットマップではありません");
-        throw EFailure(QStringLiteral("画像 %1 を読み込めません: %2").arg(fileName, reason));
+        throw Failure(QStringLiteral("画像 %1 を読み込めません: %2").arg(fileName, reason));
     }
     setPicture(QPixmap::fromImage(image));
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void Sprite::paintEvent(QPaintEvent*) {
     if (m_picture.isNull())
         return;
     QPainter painter(this);

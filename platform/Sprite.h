@@ -5,17 +5,17 @@
 #include <QPixmap>
 #include <QWidget>
 
-class TImage : public QWidget {
+class Sprite : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap picture READ picture WRITE setPicture)
 
 public:
-    explicit TImage(QWidget* parent = nullptr);
+    explicit Sprite(QWidget* parent = nullptr);
 
     const QPixmap& picture() const { return m_picture; }
     void setPicture(const QPixmap& picture);
 
-    // Reads a BMP file afresh. Throws EFailure, keeping the current picture, when the file is
+    // Reads a BMP file afresh. Throws Failure, keeping the current picture, when the file is
     // missing, unreadable or not a valid BMP.
     void loadFromFile(const QString& fileName);
 

@@ -3,11 +3,11 @@
 
 #include <QLabel>
 
-class TLabel : public QLabel {
+class AutoSizeLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString caption READ text WRITE setCaption)
 
 public:
-    explicit TLabel(QWidget* parent = nullptr);
+    explicit AutoSizeLabel(QWidget* parent = nullptr);
     void setCaption(const QString& caption);
 };

@@ -5,10 +5,10 @@
 
 class QWidget;
 
-namespace MessageBoxes {
+namespace ConfirmBox {
 
 // Asks with the question icon, caption "確認" and the buttons "はい(&Y)" and "いいえ(&N)".
 // Yes is the default; Escape and closing the box answer No. Returns true for Yes.
-bool confirm(QWidget* parent, const QString& text);
+bool ask(QWidget* parent, const QString& text);
 
-} // namespace MessageBoxes
+} // namespace ConfirmBox

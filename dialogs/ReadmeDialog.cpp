@@ -1,9 +1,9 @@
-#include "dialogs/Unit3.h"
+#include "dialogs/ReadmeDialog.h"
 
 #include "dialogs/ReadmeReader.h"
 #include "platform/ErrorBox.h"
 #include "platform/ScreenCentre.h"
-#include "ui_Unit3.h"
+#include "ui_ReadmeDialog.h"
 
 #include <QScopeGuard>
 #include <QShowEvent>
@@ -17,20 +17,20 @@ constexpr qsizetype kBatchChars = 64 * 1024;
 
 } // namespace
 
-TOKBottomDlg1::TOKBottomDlg1(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TOKBottomDlg1>()) {
+ReadmeDialog::ReadmeDialog(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::ReadmeDialog>()) {
     m_ui->setupUi(this);
     // A dialog frame: fixed size, a close box and nothing else.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    ErrorBox::guarded([this] { FormCreate(); });
+    ErrorBox::guarded([this] { loadReadme(); });
 }
 
-TOKBottomDlg1::~TOKBottomDlg1() = default;
+ReadmeDialog::~ReadmeDialog() = default;
 
-void TOKBottomDlg1::FormCreate() {
+void ReadmeDialog::loadReadme() {
     // The empty document already is the view's one empty line; each file line goes below it.
-    QTextCursor cursor(m_ui->RichEdit1->document());
+    QTextCursor cursor(m_ui->textView->document());
     cursor.movePosition(QTextCursor::End);
     // Lines are gathered and inserted a batch at a time inside one edit block: the document is
     // laid out once at the end, not after every line, which keeps a Readme of hundreds of
@@ -56,7 +56,7 @@ void TOKBottomDlg1::FormCreate() {
     });
 }
 
-void TOKBottomDlg1::showEvent(QShowEvent* event) {
+void ReadmeDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous())
         centreOnScreen(*this);
     QDialog::showEvent(event);

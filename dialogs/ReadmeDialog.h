@@ -5,25 +5,25 @@
 #include <memory>
 
 namespace Ui {
-class TOKBottomDlg1;
+class ReadmeDialog;
 }
 
-class TOKBottomDlg1 : public QDialog {
+class ReadmeDialog : public QDialog {
     Q_OBJECT
 
 public:
     // Loads the Readme while the viewer is being created; a failure is reported in an error box
     // and the viewer opens with what it has.
-    explicit TOKBottomDlg1(QWidget* parent = nullptr);
-    ~TOKBottomDlg1() override;
+    explicit ReadmeDialog(QWidget* parent = nullptr);
+    ~ReadmeDialog() override;
 
-    // Appends every line of Readme.txt below what the view holds. Throws EFailure when the file
+    // Appends every line of Readme.txt below what the view holds. Throws Failure when the file
     // cannot be opened or read; lines read before a failure stay.
-    void FormCreate();
+    void loadReadme();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::TOKBottomDlg1> m_ui;
+    std::unique_ptr<Ui::ReadmeDialog> m_ui;
 };

@@ -1,5 +1,5 @@
 // ゲラポン: hold the charge button, let go, and hit the man behind the wall.
-#include "game/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/Application.h"
 
 #include <QApplication>
@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Application::setUp();
 
-    TForm1 form;
+    MainWindow form;
     form.show();
     return app.exec();
 }

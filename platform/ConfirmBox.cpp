@@ -1,11 +1,11 @@
-#include "platform/MessageBoxes.h"
+#include "platform/ConfirmBox.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace MessageBoxes {
+namespace ConfirmBox {
 
-bool confirm(QWidget* parent, const QString& text) {
+bool ask(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), text, QMessageBox::NoButton,
                     parent);
     QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
@@ -16,4 +16,4 @@ bool confirm(QWidget* parent, const QString& text) {
     return box.clickedButton() == yes;
 }
 
-} // namespace MessageBoxes
+} // namespace ConfirmBox
