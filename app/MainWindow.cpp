@@ -6,11 +6,11 @@
 #include "dialogs/ReadmeDialog.h"
 #include "game/BestFile.h"
 #include "placement/KSavePos.h"
-#include "platform/ErrorBox.h"
-#include "platform/Sprite.h"
-#include "platform/IntervalTimer.h"
 #include "platform/ConfirmBox.h"
+#include "platform/ErrorBox.h"
+#include "platform/IntervalTimer.h"
 #include "platform/ScreenCentre.h"
+#include "platform/Sprite.h"
 
 #include <QEvent>
 #include <QShowEvent>
@@ -20,88 +20,52 @@ namespace {
 // The playfield under the menu bar, in the pixels the game's rules work in.
 constexpr QSize kPlayfieldSize{550, 313};
 
-// Walk: the target turns when it passes these edges, moving 10 pixels a tick.
-constexpr int kWalkTurnLeft = 10;
-constexpr int kWalkTurnRight = 200;
-constexpr int kWalkStep = 10;
-constexpr qint32 kWalkLeft = 1;
-constexpr qint32 kWalkRight = 0;
-
-// The gauge grows upwards from its resting place, 10 pixels a tick.
-constexpr int kGaugeStep = 10;
-constexpr int kGaugeRestTop = 296;
-constexpr int kGaugeRestHeight = 1;
-
-// Where the ball rests in the thrower's hand, and where the target stands.
-constexpr int kBallRestLeft = 504;
-constexpr int kBallRestTop = 200;
-constexpr int kTargetTop = 200;
-
-// The ball's flight: 3 × power pixels left per tick, 5t² − 30t down.
-constexpr int kFlightPullPerPower = 3;
-
-// Judge: the ball hits when it is down at the target's top, within this reach of its left edge.
-constexpr int kHitReachLeft = 10;
-constexpr int kHitReachRight = 53;
-constexpr int kKnockBack = 40;
-// The wall spans 264..305 and catches the ball from 10 pixels below its top; the ground strip's
-// top edge is 296.
-constexpr int kWallLeft = 264;
-constexpr int kWallRight = 305;
-constexpr int kWallTop = 122;
-constexpr int kGroundTop = 296;
-
-const QString kStreakSuffix = QStringLiteral("回連続殺し");
-const QString kBestPrefix = QStringLiteral("過去最高");
-const QString kBestSuffix = QStringLiteral("回");
-
-int Left(const QWidget* w) {
-    return w->x();
-}
-int Top(const QWidget* w) {
-    return w->y();
-}
-void SetLeft(QWidget* w, int left) {
-    w->move(left, w->y());
-}
-void SetTop(QWidget* w, int top) {
-    w->move(w->x(), top);
-}
-void SetHeight(QWidget* w, int height) {
-    w->resize(w->width(), height);
-}
-
 } // namespace
 
-MainWindow::MainWindow(VirtualClock* clock, QWidget* parent)
+MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()),
-      walkTimer(new IntervalTimer(200, true, this, clock)),
-      gaugeTimer(new IntervalTimer(1, false, this, clock)),
-      throwTimer(new IntervalTimer(300, false, this, clock)),
-      flightTimer(new IntervalTimer(100, false, this, clock)),
-      judgeTimer(new IntervalTimer(1, true, this, clock)), m_placement(new TKSavePosIni(this)) {
+      m_walkTimer(new IntervalTimer(Game::kWalkInterval, true, this, ticks)),
+      m_gaugeTimer(new IntervalTimer(Game::kGaugeInterval, false, this, ticks)),
+      m_throwTimer(new IntervalTimer(Game::kThrowInterval, false, this, ticks)),
+      m_flightTimer(new IntervalTimer(Game::kFlightInterval, false, this, ticks)),
+      m_judgeTimer(new IntervalTimer(Game::kJudgeInterval, true, this, ticks)),
+      m_placement(new TKSavePosIni(this)) {
     ui->setupUi(this);
+    m_walkTimer->setObjectName(QStringLiteral("walkTimer"));
+    m_gaugeTimer->setObjectName(QStringLiteral("gaugeTimer"));
+    m_throwTimer->setObjectName(QStringLiteral("throwTimer"));
+    m_flightTimer->setObjectName(QStringLiteral("flightTimer"));
+    m_judgeTimer->setObjectName(QStringLiteral("judgeTimer"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     resize(kPlayfieldSize.width(), ui->menuBar->sizeHint().height() + kPlayfieldSize.height());
 
-    connectTimer(walkTimer, &MainWindow::walk);
-    connectTimer(gaugeTimer, &MainWindow::growGauge);
-    connectTimer(throwTimer, &MainWindow::nextThrowFrame);
-    connectTimer(flightTimer, &MainWindow::moveBall);
-    connectTimer(judgeTimer, &MainWindow::judge);
+    // The pieces the rules move stand where the game says; the form only gives their looks.
+    const Game::Playfield& field = m_game.playfield();
+    moveActor(Actor::Target, field.target);
+    moveActor(Actor::Ball, field.ball);
+    setActorVisible(Actor::Ball, field.ballVisible);
+    setGauge(field.gaugeTop, field.gaugeHeight);
+    setRetryVisible(field.retryVisible);
+    ui->wall->setGeometry(Game::kWall);
+    ui->ground->move(ui->ground->x(), Game::kGroundTop);
+
+    connectTimer(m_walkTimer, &Game::walk);
+    connectTimer(m_gaugeTimer, &Game::growGauge);
+    connectTimer(m_throwTimer, &Game::nextThrowFrame);
+    connectTimer(m_flightTimer, &Game::moveBall);
+    connectTimer(m_judgeTimer, &Game::judge);
     // Raw mouse events, so that any mouse button charges and the keyboard does not.
     ui->chargeButton->installEventFilter(this);
     connect(ui->retryButton, &QPushButton::clicked, this,
-            [this] { ErrorBox::guarded([this] { newAttempt(); }); });
+            [this] { ErrorBox::guarded([this] { m_game.newAttempt(); }); });
     connect(ui->resetBestAction, &QAction::triggered, this,
             [this] { ErrorBox::guarded([this] { resetBest(); }); });
     connect(ui->readmeAction, &QAction::triggered, this,
             [this] { ErrorBox::guarded([this] { showReadme(); }); });
     connect(ui->aboutAction, &QAction::triggered, this,
             [this] { ErrorBox::guarded([this] { showAbout(); }); });
-    m_placement->setObjectName(QStringLiteral("m_placement"));
     m_placement->SetResumeIconic(false);
     m_placement->SetSaveBounds(true);
     // The form is set up: the saved size and state apply before it is first shown.
@@ -110,15 +74,15 @@ MainWindow::MainWindow(VirtualClock* clock, QWidget* parent)
     start();
 }
 
-// The window goes before the components, so that m_placement still sees it go and saves the
-// placement; left to Qt, the components would be freed first.
+// The window goes before the components, so that the placement keeper still sees it go and
+// saves the placement; left to Qt, the components would be freed first.
 MainWindow::~MainWindow() {
     destroy();
 }
 
-void MainWindow::connectTimer(IntervalTimer* timer, void (MainWindow::*handler)()) {
+void MainWindow::connectTimer(IntervalTimer* timer, void (Game::*rule)()) {
     connect(timer, &IntervalTimer::tick, this,
-            [this, handler] { ErrorBox::guarded([this, handler] { (this->*handler)(); }); });
+            [this, rule] { ErrorBox::guarded([this, rule] { (m_game.*rule)(); }); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -126,10 +90,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: // a quick second press is still a press
-            ErrorBox::guarded([this] { pressCharge(); });
+            ErrorBox::guarded([this] { m_game.pressCharge(); });
             break;
         case QEvent::MouseButtonRelease:
-            ErrorBox::guarded([this] { releaseCharge(); });
+            ErrorBox::guarded([this] { m_game.releaseCharge(); });
             break;
         default:
             break;
@@ -147,176 +111,17 @@ void MainWindow::showEvent(QShowEvent* event) {
     centreOnScreen(*this);
 }
 
-// --- Creation, the new attempt and the best record -----------------------------------------
-
 void MainWindow::start() {
-    // A best record that cannot be read is reported; the game starts all the same.
-    ErrorBox::guarded([this] { loadBest(); });
-    m_walkDirection = kWalkLeft;
-    m_charged = 0;
-    m_throwFrame = 0;
-    m_flightTick = 0;
-    m_power = 0;
-}
-
-void MainWindow::newAttempt() {
-    walkTimer->setEnabled(true);
-    gaugeTimer->setEnabled(false);
-    throwTimer->setEnabled(false);
-    flightTimer->setEnabled(false);
-    judgeTimer->setEnabled(true);
-    loadPose(ui->thrower, QStringLiteral("Nage1.bmp"));
-    loadPose(ui->target, QStringLiteral("Oyaji.bmp"));
-    SetTop(ui->target, kTargetTop);
-    SetLeft(ui->ball, kBallRestLeft);
-    SetTop(ui->ball, kBallRestTop);
-    ui->ball->setVisible(false);
-    SetTop(ui->gauge, kGaugeRestTop);
-    SetHeight(ui->gauge, kGaugeRestHeight);
-    m_power = 0;
-    m_walkDirection = kWalkLeft;
-    m_charged = 0;
-    m_throwFrame = 0;
-    m_flightTick = 0;
-    ui->retryButton->setVisible(false);
+    // A record that cannot be read is reported; the game starts all the same.
+    std::optional<qint32> best;
+    ErrorBox::guarded([&best] { best = BestFile::load(BestFile::kFileName); });
+    m_game.start(best);
 }
 
 void MainWindow::resetBest() {
-    if (!ConfirmBox::ask(this, QStringLiteral("本当に初期化しますか？")))
-        return;
-    m_best = 0;
-    showBest();
-    saveBest();
+    if (ConfirmBox::ask(this, QStringLiteral("本当に初期化しますか？")))
+        m_game.resetBest();
 }
-
-void MainWindow::loadBest() {
-    // m_best changes only once a whole record has been read.
-    m_best = BestFile::load(BestFile::kFileName);
-    showBest();
-}
-
-void MainWindow::saveBest() {
-    BestFile::save(BestFile::kFileName, m_best);
-}
-
-void MainWindow::showBest() {
-    ui->bestLabel->setCaption(kBestPrefix + QString::number(m_best) + kBestSuffix);
-}
-
-void MainWindow::loadPose(Sprite* sprite, const QString& fileName) {
-    try {
-        sprite->loadFromFile(fileName);
-    } catch (const Failure& e) {
-        ErrorBox::report(e.message());
-    }
-}
-
-// --- Walk, charge, throw and flight --------------------------------------------------------
-
-void MainWindow::walk() {
-    QWidget* target = ui->target;
-    if (Left(target) < kWalkTurnLeft && m_walkDirection == kWalkLeft)
-        m_walkDirection = kWalkRight;
-    if (Left(target) > kWalkTurnRight && m_walkDirection == kWalkRight)
-        m_walkDirection = kWalkLeft;
-    if (m_walkDirection == kWalkRight)
-        SetLeft(target, Left(target) + kWalkStep);
-    if (m_walkDirection == kWalkLeft)
-        SetLeft(target, Left(target) - kWalkStep);
-}
-
-void MainWindow::pressCharge() {
-    if (m_charged != 0)
-        return;
-    m_charged = 1;
-    gaugeTimer->setEnabled(true);
-    loadPose(ui->thrower, QStringLiteral("Tame.bmp"));
-}
-
-void MainWindow::growGauge() {
-    SetTop(ui->gauge, Top(ui->gauge) - kGaugeStep);
-    SetHeight(ui->gauge, ui->gauge->height() + kGaugeStep);
-    m_power = m_power + 1;
-}
-
-void MainWindow::releaseCharge() {
-    if (m_charged == 1) {
-        gaugeTimer->setEnabled(false);
-        throwTimer->setEnabled(true);
-    }
-}
-
-void MainWindow::nextThrowFrame() {
-    m_throwFrame = m_throwFrame + 1;
-    switch (m_throwFrame) {
-    case 1:
-        loadPose(ui->thrower, QStringLiteral("Nage1.bmp"));
-        break;
-    case 2:
-        loadPose(ui->thrower, QStringLiteral("Nage2.bmp"));
-        break;
-    case 3:
-        loadPose(ui->thrower, QStringLiteral("Nage3.bmp"));
-        ui->ball->setVisible(true);
-        flightTimer->setEnabled(true);
-        break;
-    case 4:
-        throwTimer->setEnabled(false);
-        break;
-    default:
-        break;
-    }
-}
-
-void MainWindow::moveBall() {
-    m_flightTick = m_flightTick + 1;
-    const qint32 t = m_flightTick;
-    SetTop(ui->ball, Top(ui->ball) + 5 * t * t - 30 * t);
-    SetLeft(ui->ball, Left(ui->ball) - kFlightPullPerPower * m_power);
-}
-
-// --- Judging and scoring -------------------------------------------------------------------
-
-void MainWindow::judge() {
-    const QWidget* ball = ui->ball;
-    QWidget* target = ui->target;
-
-    if (Left(ball) <= Left(target) + kHitReachRight && Left(ball) >= Left(target) - kHitReachLeft &&
-        Top(ball) >= Top(target)) {
-        judgeTimer->setEnabled(false);
-        walkTimer->setEnabled(false);
-        flightTimer->setEnabled(false);
-        SetLeft(target, Left(target) - kKnockBack);
-        loadPose(ui->target, QStringLiteral("Die.bmp"));
-        loadPose(ui->thrower, QStringLiteral("Seiko.bmp"));
-        ui->retryButton->setVisible(true);
-        m_streak = m_streak + 1;
-    }
-    // Both misses end the attempt the same way; they are tested after the hit, so a ball that
-    // meets the target on the ground still counts as a miss.
-    const auto miss = [this] {
-        judgeTimer->setEnabled(false);
-        walkTimer->setEnabled(false);
-        flightTimer->setEnabled(false);
-        ui->retryButton->setVisible(true);
-        loadPose(ui->target, QStringLiteral("Oyaji.bmp"));
-        loadPose(ui->thrower, QStringLiteral("Sippai.bmp"));
-        m_streak = 0;
-    };
-    if (Left(ball) <= kWallRight && Left(ball) >= kWallLeft && Top(ball) >= kWallTop)
-        miss();
-    if (Top(ball) >= kGroundTop)
-        miss();
-
-    if (m_streak > m_best) {
-        m_best = m_streak;
-        saveBest();
-        showBest();
-    }
-    ui->streakLabel->setCaption(QString::number(m_streak) + kStreakSuffix);
-}
-
-// --- Help menu -----------------------------------------------------------------------------
 
 void MainWindow::showReadme() {
     // A fresh viewer each time, so the Readme is read afresh; it goes when the scope ends, also
@@ -328,4 +133,70 @@ void MainWindow::showReadme() {
 void MainWindow::showAbout() {
     AboutDialog box(this);
     box.exec();
+}
+
+// --- The game's host ---------------------------------------------------------------------------
+
+Sprite* MainWindow::sprite(Actor actor) const {
+    switch (actor) {
+    case Actor::Thrower:
+        return ui->thrower;
+    case Actor::Target:
+        return ui->target;
+    case Actor::Ball:
+        break;
+    }
+    return ui->ball;
+}
+
+IntervalTimer* MainWindow::timer(GameTimer timer) const {
+    switch (timer) {
+    case GameTimer::Walk:
+        return m_walkTimer;
+    case GameTimer::Gauge:
+        return m_gaugeTimer;
+    case GameTimer::Throw:
+        return m_throwTimer;
+    case GameTimer::Flight:
+        return m_flightTimer;
+    case GameTimer::Judge:
+        break;
+    }
+    return m_judgeTimer;
+}
+
+void MainWindow::moveActor(Actor actor, QPoint topLeft) {
+    sprite(actor)->move(topLeft);
+}
+
+void MainWindow::setActorVisible(Actor actor, bool visible) {
+    sprite(actor)->setVisible(visible);
+}
+
+void MainWindow::showPose(Actor actor, const QString& pictureFile) {
+    try {
+        sprite(actor)->loadFromFile(pictureFile);
+    } catch (const Failure& e) {
+        ErrorBox::report(e.message());
+    }
+}
+
+void MainWindow::setGauge(int top, int height) {
+    ui->gauge->setGeometry(ui->gauge->x(), top, ui->gauge->width(), height);
+}
+
+void MainWindow::setLabel(GameLabel label, const QString& text) {
+    (label == GameLabel::Streak ? ui->streakLabel : ui->bestLabel)->setCaption(text);
+}
+
+void MainWindow::setRetryVisible(bool visible) {
+    ui->retryButton->setVisible(visible);
+}
+
+void MainWindow::setTimerEnabled(GameTimer which, bool enabled) {
+    timer(which)->setEnabled(enabled);
+}
+
+void MainWindow::saveBest(qint32 best) {
+    BestFile::save(BestFile::kFileName, best);
 }

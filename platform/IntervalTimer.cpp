@@ -1,11 +1,11 @@
 #include "platform/IntervalTimer.h"
 
-#include "platform/VirtualClock.h"
+#include "platform/TickSource.h"
 
 #include <algorithm>
 
-IntervalTimer::IntervalTimer(int intervalMs, bool enabled, QObject* parent, VirtualClock* clock)
-    : QObject(parent), m_interval(intervalMs), m_clock(clock) {
+IntervalTimer::IntervalTimer(int intervalMs, bool enabled, QObject* parent, TickSource* ticks)
+    : QObject(parent), m_interval(intervalMs), m_ticks(ticks) {
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(pacedInterval());
     connect(&m_timer, &QTimer::timeout, this, &IntervalTimer::tick);
@@ -13,8 +13,8 @@ IntervalTimer::IntervalTimer(int intervalMs, bool enabled, QObject* parent, Virt
 }
 
 IntervalTimer::~IntervalTimer() {
-    if (m_clock)
-        m_clock->stop(this);
+    if (m_ticks)
+        m_ticks->stop(this);
 }
 
 int IntervalTimer::pacedInterval() const {
@@ -25,11 +25,11 @@ void IntervalTimer::setEnabled(bool enabled) {
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
-    if (m_clock) {
+    if (m_ticks) {
         if (enabled)
-            m_clock->start(this);
+            m_ticks->start(this);
         else
-            m_clock->stop(this);
+            m_ticks->stop(this);
     } else if (enabled) {
         m_timer.start();
     } else {

@@ -1,24 +1,23 @@
-// An interval timer with the classic enabled flag: enabling a stopped timer starts its interval
-// afresh, disabling stops further ticks, and setting the flag to the value it has changes nothing.
+// An interval timer with an enabled flag: enabling a stopped timer starts its interval afresh,
+// disabling stops further ticks, and setting the flag to the value it has changes nothing.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 
-class VirtualClock;
+class TickSource;
 
 class IntervalTimer : public QObject {
     Q_OBJECT
 
 public:
-    // The classic desktop delivered timer messages no faster than its tick of about 16 ms, so a
-    // 1 ms timer really ticked every 16 ms. The game's balance (power per second of holding, the
-    // judge running a few times between two ball moves) was made for that, so shorter intervals
-    // are paced to it.
+    // The game was balanced for timers that tick no faster than every 16 ms: that sets how much
+    // power a second of holding gives and how often the judge looks between two ball moves. So
+    // shorter intervals are paced to it.
     static constexpr int kGranularityMs = 16;
 
-    // With a clock, ticks come from it (virtual time, for tests); without one, from a QTimer.
-    IntervalTimer(int intervalMs, bool enabled, QObject* parent, VirtualClock* clock = nullptr);
+    // Ticks come from `ticks` when one is given (virtual time, for tests), else from a QTimer.
+    IntervalTimer(int intervalMs, bool enabled, QObject* parent, TickSource* ticks = nullptr);
     ~IntervalTimer() override;
 
     int interval() const { return m_interval; }
@@ -30,10 +29,8 @@ signals:
     void tick();
 
 private:
-    friend class VirtualClock;
-
     int m_interval;
     bool m_enabled = false;
-    VirtualClock* m_clock;
+    TickSource* m_ticks;
     QTimer m_timer;
 };

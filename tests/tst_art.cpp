@@ -1,7 +1,7 @@
 // The shipped pictures: each decodes as the game reads it, has its size and colour depth, sits on
 // the playfield's white (the icon on a see-through background), stands on the ground line, and is
 // exactly what its pixel map encodes to.
-#include "TestMain.h"
+#include "support/TestMain.h"
 
 #include "tools/mkart/ArtMap.h"
 

@@ -1,6 +1,8 @@
 // The help dialogs: reading the Readme line by line, the viewer, the About box, and both opened
 // from the main window's help menu while the game goes on behind them.
-#include "TestMain.h"
+#include "support/TestMain.h"
+#include "support/Glyphs.h"
+#include "support/TestFiles.h"
 
 #include "dialogs/ReadmeReader.h"
 #include "dialogs/AboutDialog.h"
@@ -8,7 +10,7 @@
 #include "app/MainWindow.h"
 #include "platform/ErrorBox.h"
 #include "platform/Failure.h"
-#include "platform/VirtualClock.h"
+#include "support/VirtualClock.h"
 
 #include <QAction>
 #include <QDir>
@@ -30,37 +32,12 @@ QByteArray sjis(const QString& text) {
     return encoder.encode(text);
 }
 
-void writeFile(const QString& name, const QByteArray& bytes) {
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 QStringList viewerLines(const ReadmeDialog& viewer) {
     const auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("textView"));
     QStringList lines;
     for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
         lines << b.text();
     return lines;
-}
-
-// The characters of `text` that the font, with Qt's fallbacks, draws as the empty box.
-QString missingGlyphs(const QString& text, const QFont& font) {
-    QString missing;
-    for (const char32_t ucs4 : text.toUcs4()) {
-        const QString character = QString::fromUcs4(&ucs4, 1);
-        if (missing.contains(character))
-            continue;
-        QTextLayout layout(character, font);
-        layout.beginLayout();
-        while (layout.createLine().isValid()) {
-        }
-        layout.endLayout();
-        for (const QGlyphRun& run : layout.glyphRuns())
-            if (run.glyphIndexes().contains(0))
-                missing += character;
-    }
-    return missing;
 }
 
 // A file that fails to read once `limit` bytes have been served.
@@ -136,7 +113,7 @@ private slots:
     void readerSplitsLines() {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
-        writeFile(QStringLiteral("Readme.txt"), bytes);
+        QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"), bytes));
         // Small reads put line ends and double-byte characters across read boundaries.
         for (const qint64 chunk : {qint64(1), qint64(3), qint64(64 * 1024)}) {
             QFile file(QStringLiteral("Readme.txt"));
@@ -150,7 +127,7 @@ private slots:
     }
 
     void readFailurePartWayKeepsFinishedLines() {
-        writeFile(QStringLiteral("Readme.txt"), sjis(u"一\r\n二\r\n三\r\n"_qs));
+        QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"), sjis(u"一\r\n二\r\n三\r\n"_qs)));
         // "一" CR LF is 4 bytes; the failure comes inside "二" before its line end.
         FailingFile file(QStringLiteral("Readme.txt"), 6);
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
@@ -168,8 +145,8 @@ private slots:
     }
 
     void viewerShowsLinesAsPlainTextBelowAnEmptyLine() {
-        writeFile(QStringLiteral("Readme.txt"),
-                  sjis(u"遊び方\r\n<b>太字</b>\r\n<img src=x>\r\n上\n下"_qs));
+        QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"),
+                                 sjis(u"遊び方\r\n<b>太字</b>\r\n<img src=x>\r\n上\n下"_qs)));
         ReadmeDialog viewer;
         QVERIFY(m_errors.isEmpty());
         QCOMPARE(viewerLines(viewer),
@@ -202,9 +179,9 @@ private slots:
     }
 
     void openingTheViewerAgainReadsTheFileAfresh() {
-        writeFile(QStringLiteral("Readme.txt"), sjis(u"初版"_qs));
+        QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"), sjis(u"初版"_qs)));
         ReadmeDialog first;
-        writeFile(QStringLiteral("Readme.txt"), sjis(u"改訂版\r\n追記"_qs));
+        QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"), sjis(u"改訂版\r\n追記"_qs)));
         ReadmeDialog second;
         QCOMPARE(viewerLines(first), (QStringList{"", "初版"}));
         QCOMPARE(viewerLines(second), (QStringList{"", "改訂版", "追記"}));
@@ -242,7 +219,7 @@ private slots:
         QString shown = text + viewer.windowTitle() + box.windowTitle();
         for (const QLabel* label : box.findChildren<QLabel*>())
             shown += label->text();
-        QCOMPARE(missingGlyphs(shown, viewer.findChild<QPlainTextEdit*>()->font()), QString());
+        QCOMPARE(Glyphs::missing(shown, viewer.findChild<QPlainTextEdit*>()->font()), QString());
     }
 
     void dialogsAreFixedAndCentredOnTheScreen_data() {

@@ -1,9 +1,10 @@
 // Every text the game shows has a real glyph for each character: no empty boxes.
-#include "TestMain.h"
+#include "support/TestMain.h"
+#include "support/Glyphs.h"
 
 #include "app/MainWindow.h"
 #include "platform/ErrorBox.h"
-#include "platform/VirtualClock.h"
+#include "support/VirtualClock.h"
 
 #include <QAction>
 #include <QFontInfo>
@@ -14,34 +15,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextLayout>
-
-namespace {
-
-bool drawable(const QString& character, const QFont& font) {
-    QTextLayout layout(character, font);
-    layout.beginLayout();
-    while (layout.createLine().isValid()) {
-    }
-    layout.endLayout();
-    for (const QGlyphRun& run : layout.glyphRuns())
-        for (quint32 glyph : run.glyphIndexes())
-            if (glyph == 0) // the font's empty box
-                return false;
-    return true;
-}
-
-// The characters of `text` that the font Qt resolves for them (with its fallbacks) cannot draw.
-QString missingGlyphs(const QString& text, const QFont& font) {
-    QString missing;
-    for (const uint ucs4 : text.toUcs4()) {
-        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&ucs4), 1);
-        if (!drawable(character, font))
-            missing += character;
-    }
-    return missing;
-}
-
-} // namespace
 
 class FontsTest : public QObject {
     Q_OBJECT
@@ -111,12 +84,12 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QFont, font);
         QVERIFY(!text.isEmpty());
-        QCOMPARE(missingGlyphs(text, font), QString());
+        QCOMPARE(Glyphs::missing(text, font), QString());
     }
 
     void missingGlyphsAreNoticed() {
         // The check itself must see a character no installed font has.
-        QCOMPARE(missingGlyphs(QString(QChar(0xE000)), m_form->font()), QString(QChar(0xE000)));
+        QCOMPARE(Glyphs::missing(QString(QChar(0xE000)), m_form->font()), QString(QChar(0xE000)));
     }
 
 private:

@@ -1,170 +1,79 @@
-// The game's rules through the real main window, in virtual time.
-#include "TestMain.h"
+// The game's rules in virtual time, with no window: what each rule shows, and Best.dat.
+#include "support/GameRig.h"
+#include "support/TestFiles.h"
 
-#include "app/MainWindow.h"
-#include "platform/ErrorBox.h"
-#include "platform/Sprite.h"
-#include "platform/IntervalTimer.h"
-#include "platform/VirtualClock.h"
-#include "ui_MainWindow.h"
-
-#include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <csignal>
+#include <QTest>
 #include <memory>
-#include <sys/resource.h>
 
-namespace {
-
-const QStringList kPoses{"Nage1.bmp", "Nage2.bmp",  "Nage3.bmp", "Tame.bmp",
-                         "Seiko.bmp", "Sippai.bmp", "Oyaji.bmp", "Die.bmp"};
-
-QByteArray readFile(const QString& name) {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& name, const QByteArray& bytes) {
-    QFile f(name);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray record(qint32 v) {
-    QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        b[i] = char((quint32(v) >> (8 * i)) & 0xff);
-    return b;
-}
-
-// Writes beyond `bytes` fail in this process while it lives, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
-
-// Answers the next modal message box by pressing the button whose text is `answer` (or Escape
-// for an empty answer), and records what the box showed.
-struct BoxAnswer {
-    QString caption, text, defaultButton;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool seen = false;
-
-    void arm(const QString& answer) {
-        QTimer::singleShot(0, [this, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            seen = true;
-            caption = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-            if (answer.isEmpty()) {
-                QTest::keyClick(box, Qt::Key_Escape);
-                return;
-            }
-            for (QAbstractButton* b : box->buttons())
-                if (b->text() == answer)
-                    b->click();
-        });
-    }
-};
-
-} // namespace
+using TestFiles::record;
 
 class GameTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_oldDir;
-    VirtualClock m_clock;
-    std::unique_ptr<MainWindow> m_form;
-    QStringList m_errors;
+    QTemporaryDir m_dir;
+    std::unique_ptr<GameRig> m_rig;
 
-    // A fresh game in a scratch folder holding the pose pictures and, unless it is null, a
-    // Best.dat with `best`.
-    void start(const QByteArray& best = record(0)) {
-        m_form.reset();
-        m_clock = VirtualClock();
-        m_errors.clear();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        for (const QString& pose : kPoses)
-            QVERIFY(QFile::copy(QStringLiteral(GERAPON_SOURCE_DIR "/data/") + pose,
-                                m_dir->filePath(pose)));
-        QDir::setCurrent(m_dir->path());
+    // A fresh game with a Best.dat holding `best`, or none when it is null.
+    void start(const QByteArray& best = record(0), const Game::Playfield& playfield = Game::Playfield{}) {
+        m_rig.reset();
+        QFile::remove("Best.dat");
         if (!best.isNull())
-            writeFile("Best.dat", best);
-        m_form = std::make_unique<MainWindow>(&m_clock);
+            QVERIFY(TestFiles::write("Best.dat", best));
+        m_rig = std::make_unique<GameRig>(playfield);
     }
 
-    Ui::MainWindow& ui() { return *m_form->ui; }
-    MainWindow& f() { return *m_form; }
-    bool ended() { return !ui().retryButton->isHidden(); }
-    QPoint ball() { return ui().ball->pos(); }
-    int targetLeft() { return ui().target->x(); }
-
-    static bool shows(const Sprite* sprite, const QString& pose) {
-        return sprite->picture().toImage() ==
-               QImage(pose, "bmp").convertToFormat(sprite->picture().toImage().format());
-    }
-
-    void press(Qt::MouseButton button = Qt::LeftButton) { QTest::mousePress(ui().chargeButton, button); }
-    void release(Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseRelease(ui().chargeButton, button);
-    }
+    GameRig& rig() { return *m_rig; }
+    const Game& g() { return m_rig->game; }
+    bool ended() { return rig().retryVisible(); }
+    QPoint ball() { return rig().position(Actor::Ball); }
+    int targetLeft() { return rig().position(Actor::Target).x(); }
+    bool shows(Actor actor, const QString& pose) { return rig().pose(actor) == pose; }
 
     // Holds the charge button for exactly `power` gauge ticks and lets go.
     void charge(int power) {
-        press();
-        m_clock.advance(qint64(power) * IntervalTimer::kGranularityMs);
-        QCOMPARE(f().m_power, power);
-        release();
+        rig().press();
+        rig().clock.advance(qint64(power) * IntervalTimer::kGranularityMs);
+        QCOMPARE(g().power(), power);
+        rig().release();
     }
 
-    // Keeps the target standing at `left`, as the walk would leave it between two of its steps.
+    // Lets the target walk to `left` and stops it there, as if caught between two steps.
     void holdTarget(int left) {
-        f().walkTimer->setEnabled(false);
-        ui().target->move(left, ui().target->y());
+        if (targetLeft() != left)
+            QVERIFY(rig().clock.advanceUntil([&] { return targetLeft() == left; }, 60000));
+        rig().timer(GameTimer::Walk).setEnabled(false);
     }
 
     // Throws with `power` at a target held at `left` and runs until the attempt ends.
     void throwAt(int power, int left) {
         holdTarget(left);
         charge(power);
-        QVERIFY(m_clock.advanceUntil([this] { return ended(); }, 5000));
+        QVERIFY(rig().clock.advanceUntil([this] { return ended(); }, 5000));
     }
-
-    void retry() { QTest::mouseClick(ui().retryButton, Qt::LeftButton); }
 
 private slots:
     void initTestCase() {
-        m_oldDir = QDir::currentPath();
-        ErrorBox::setSink([this](const QString& m) { m_errors << m; });
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir::setCurrent(m_dir.path()));
     }
-    void cleanupTestCase() {
-        m_form.reset();
-        QDir::setCurrent(m_oldDir);
-        ErrorBox::setSink({});
+    void cleanup() { m_rig.reset(); }
+
+    void startScene() {
+        start(record(7));
+        QCOMPARE(rig().position(Actor::Target), QPoint(82, 200));
+        QCOMPARE(ball(), QPoint(504, 200));
+        QVERIFY(!rig().ballVisible());
+        QCOMPARE(rig().gaugeTop(), 296);
+        QCOMPARE(rig().gaugeHeight(), 1);
+        QVERIFY(!ended());
+        QCOMPARE(rig().label(GameLabel::Streak), QString("0回連続殺し"));
+        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高7回"));
+        QCOMPARE(rig().posesShown(), 0); // both figures show their start pictures
+        QVERIFY(rig().timer(GameTimer::Walk).isEnabled() && rig().timer(GameTimer::Judge).isEnabled());
     }
-    void cleanup() { m_form.reset(); }
 
     void walk_data() {
         QTest::addColumn<int>("ticks");
@@ -180,129 +89,109 @@ private slots:
         QFETCH(int, ticks);
         QFETCH(int, left);
         start();
-        m_clock.advance(qint64(ticks) * 200);
+        rig().clock.advance(qint64(ticks) * 200);
         QCOMPARE(targetLeft(), left);
-        QCOMPARE(ui().target->y(), 200);
+        QCOMPARE(rig().position(Actor::Target).y(), 200);
     }
 
     void knockedBackTargetTurnsAtOnce() {
-        start();
-        ui().target->move(-38, 200);
-        m_clock.advance(200);
+        Game::Playfield knockedBack;
+        knockedBack.target = {-38, 200};
+        start(record(0), knockedBack);
+        rig().clock.advance(200);
         QCOMPARE(targetLeft(), -28);
-        QCOMPARE(f().m_walkDirection, 0);
+        QCOMPARE(g().walkDirection(), Game::WalkDirection::Right);
     }
 
-    void anyMouseButtonCharges_data() {
-        QTest::addColumn<Qt::MouseButton>("button");
-        QTest::newRow("left") << Qt::LeftButton;
-        QTest::newRow("right") << Qt::RightButton;
-        QTest::newRow("middle") << Qt::MiddleButton;
-    }
-    void anyMouseButtonCharges() {
-        QFETCH(Qt::MouseButton, button);
+    void pressCharges() {
         start();
-        QVERIFY(!shows(ui().thrower, "Tame.bmp"));
-        press(button);
-        QCOMPARE(f().m_charged, 1);
-        QVERIFY(f().gaugeTimer->isEnabled());
-        QVERIFY(shows(ui().thrower, "Tame.bmp"));
-        m_clock.advance(3 * 16);
-        release(button);
-        QCOMPARE(f().m_power, 3);
-        QVERIFY(!f().gaugeTimer->isEnabled());
-        QVERIFY(f().throwTimer->isEnabled());
+        QVERIFY(!shows(Actor::Thrower, "Tame.bmp"));
+        rig().press();
+        QVERIFY(g().charged());
+        QVERIFY(rig().timer(GameTimer::Gauge).isEnabled());
+        QVERIFY(shows(Actor::Thrower, "Tame.bmp"));
+        rig().clock.advance(3 * 16);
+        rig().release();
+        QCOMPARE(g().power(), 3);
+        QVERIFY(!rig().timer(GameTimer::Gauge).isEnabled());
+        QVERIFY(rig().timer(GameTimer::Throw).isEnabled());
     }
 
     void secondPressChangesNothing() {
         start();
-        press();
-        m_clock.advance(2 * 16);
-        const QPixmap marker(10, 10);
-        ui().thrower->setPicture(marker);
-        press(Qt::RightButton);
-        QCOMPARE(ui().thrower->picture().cacheKey(), marker.cacheKey());
-        m_clock.advance(16);
-        QCOMPARE(f().m_power, 3); // the gauge runs on from the first press
-    }
-
-    void keyboardNeitherChargesNorReleases() {
-        start();
-        ui().chargeButton->setFocus();
-        QTest::keyClick(ui().chargeButton, Qt::Key_Space);
-        QTest::keyClick(ui().chargeButton, Qt::Key_Return);
-        QCOMPARE(f().m_charged, 0);
-        QVERIFY(!f().gaugeTimer->isEnabled());
-        press();
-        QTest::keyClick(ui().chargeButton, Qt::Key_Space);
-        QVERIFY(f().gaugeTimer->isEnabled());
-        QVERIFY(!f().throwTimer->isEnabled());
+        rig().press();
+        rig().clock.advance(2 * 16);
+        const int poses = rig().posesShown();
+        rig().press();
+        QCOMPARE(rig().posesShown(), poses); // not even the picture is read again
+        rig().clock.advance(16);
+        QCOMPARE(g().power(), 3); // the gauge runs on from the first press
     }
 
     void releaseWithoutPressDoesNothing() {
         start();
-        release();
-        QVERIFY(!f().throwTimer->isEnabled());
+        rig().release();
+        QVERIFY(!rig().timer(GameTimer::Throw).isEnabled());
     }
 
     void gaugeGrowsWhileHeld() {
         start();
         charge(12);
-        QCOMPARE(ui().gauge->y(), 176);
-        QCOMPARE(ui().gauge->height(), 121);
-        QVERIFY(m_clock.advanceUntil([this] { return f().m_flightTick == 2; }, 5000));
+        QCOMPARE(rig().gaugeTop(), 176);
+        QCOMPARE(rig().gaugeHeight(), 121);
+        QVERIFY(rig().clock.advanceUntil([this] { return g().flightTick() == 2; }, 5000));
         QCOMPARE(ball().x(), 504 - 2 * 36);
     }
 
     void releaseBeforeFirstGaugeTick() {
         start();
-        press();
-        release();
-        QCOMPARE(f().m_power, 0);
-        QVERIFY(m_clock.advanceUntil([this] { return ended(); }, 5000));
-        QCOMPARE(f().m_flightTick, 10);
+        rig().press();
+        rig().release();
+        QCOMPARE(g().power(), 0);
+        QVERIFY(rig().clock.advanceUntil([this] { return ended(); }, 5000));
+        QCOMPARE(g().flightTick(), 10);
         QCOMPARE(ball(), QPoint(504, 475));
     }
 
     void throwFrames() {
         start();
         charge(5);
-        const qint64 released = m_clock.now();
-        const auto at = [&](qint64 ms) { m_clock.advance(released + ms - m_clock.now()); };
+        const qint64 released = rig().clock.now();
+        const auto at = [&](qint64 ms) { rig().clock.advance(released + ms - rig().clock.now()); };
         at(299);
-        QCOMPARE(f().m_throwFrame, 0);
+        QCOMPARE(g().throwFrame(), 0);
         at(300);
-        QVERIFY(shows(ui().thrower, "Nage1.bmp"));
+        QVERIFY(shows(Actor::Thrower, "Nage1.bmp"));
         at(600);
-        QVERIFY(shows(ui().thrower, "Nage2.bmp"));
-        QVERIFY(ui().ball->isHidden());
+        QVERIFY(shows(Actor::Thrower, "Nage2.bmp"));
+        QVERIFY(!rig().ballVisible());
         at(900);
-        QVERIFY(shows(ui().thrower, "Nage3.bmp"));
-        QVERIFY(!ui().ball->isHidden());
+        QVERIFY(shows(Actor::Thrower, "Nage3.bmp"));
+        QVERIFY(rig().ballVisible());
         QCOMPARE(ball(), QPoint(504, 200));
-        QVERIFY(f().flightTimer->isEnabled());
-        QCOMPARE(f().m_flightTick, 0);
+        QVERIFY(rig().timer(GameTimer::Flight).isEnabled());
+        QCOMPARE(g().flightTick(), 0);
         at(1000);
-        QCOMPARE(f().m_flightTick, 1);
+        QCOMPARE(g().flightTick(), 1);
         at(1200);
-        QCOMPARE(f().m_throwFrame, 4);
-        QVERIFY(!f().throwTimer->isEnabled());
-        QVERIFY(shows(ui().thrower, "Nage3.bmp"));
+        QCOMPARE(g().throwFrame(), 4);
+        QVERIFY(!rig().timer(GameTimer::Throw).isEnabled());
+        QVERIFY(shows(Actor::Thrower, "Nage3.bmp"));
     }
 
     void releaseAfterThrowRestartsTimerHarmlessly() {
         start();
         charge(5);
-        m_clock.advance(1200);
-        QVERIFY(!f().throwTimer->isEnabled());
-        release();
-        QVERIFY(f().throwTimer->isEnabled());
-        const qint64 pictureKey = ui().thrower->picture().cacheKey();
-        m_clock.advance(300);
-        QCOMPARE(f().m_throwFrame, 5);
-        QCOMPARE(ui().thrower->picture().cacheKey(), pictureKey);
-        QVERIFY(f().throwTimer->isEnabled());
-        QVERIFY(f().flightTimer->isEnabled());
+        rig().clock.advance(1200);
+        QVERIFY(!rig().timer(GameTimer::Throw).isEnabled());
+        rig().release();
+        QVERIFY(rig().timer(GameTimer::Throw).isEnabled());
+        const int poses = rig().posesShown();
+        rig().clock.advance(300);
+        QCOMPARE(g().throwFrame(), 5);
+        QCOMPARE(rig().posesShown(), poses);
+        QVERIFY(rig().timer(GameTimer::Throw).isEnabled());
+        QVERIFY(rig().timer(GameTimer::Flight).isEnabled());
     }
 
     void flight_data() {
@@ -318,7 +207,7 @@ private slots:
         start();
         holdTarget(82);
         charge(5); // flies over everything and lands far beyond the target
-        QVERIFY(m_clock.advanceUntil([&] { return f().m_flightTick == tick; }, 5000));
+        QVERIFY(rig().clock.advanceUntil([&] { return g().flightTick() == tick; }, 5000));
         QCOMPARE(ball(), QPoint(504 - 15 * tick, top));
         QVERIFY(!ended());
     }
@@ -356,84 +245,80 @@ private slots:
         QFETCH(int, targetAfter);
         start();
         throwAt(power, target);
-        QCOMPARE(f().m_flightTick, tick);
+        QCOMPARE(g().flightTick(), tick);
         QCOMPARE(this->ball(), ball);
         QCOMPARE(targetLeft(), targetAfter);
-        QCOMPARE(f().m_streak, hit ? 1 : 0);
-        QVERIFY(shows(ui().thrower, hit ? "Seiko.bmp" : "Sippai.bmp"));
-        QVERIFY(shows(ui().target, hit ? "Die.bmp" : "Oyaji.bmp"));
-        QVERIFY(!f().walkTimer->isEnabled());
-        QVERIFY(!f().flightTimer->isEnabled());
-        QVERIFY(!f().judgeTimer->isEnabled());
-        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(g().streak(), hit ? 1 : 0);
+        QVERIFY(shows(Actor::Thrower, hit ? "Seiko.bmp" : "Sippai.bmp"));
+        QVERIFY(shows(Actor::Target, hit ? "Die.bmp" : "Oyaji.bmp"));
+        QVERIFY(!rig().timer(GameTimer::Walk).isEnabled());
+        QVERIFY(!rig().timer(GameTimer::Flight).isEnabled());
+        QVERIFY(!rig().timer(GameTimer::Judge).isEnabled());
+        QVERIFY(rig().errors.isEmpty());
     }
 
     void firstHitScoresInItsOwnTick() {
         start();
         throwAt(11, 182);
         // advanceUntil stopped right after the tick that ended the attempt
-        QCOMPARE(f().m_streak, 1);
-        QCOMPARE(f().m_best, 1);
-        QCOMPARE(ui().streakLabel->text(), QString("1回連続殺し"));
-        QCOMPARE(ui().bestLabel->text(), QString("過去最高1回"));
-        QCOMPARE(readFile("Best.dat"), record(1));
+        QCOMPARE(g().streak(), 1);
+        QCOMPARE(g().best(), 1);
+        QCOMPARE(rig().label(GameLabel::Streak), QString("1回連続殺し"));
+        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高1回"));
+        QCOMPARE(TestFiles::read("Best.dat"), record(1));
     }
 
     void missAfterThreeHits() {
         start();
         for (int i = 0; i < 3; ++i) {
             throwAt(11, 182);
-            retry();
+            rig().retry();
         }
-        QCOMPARE(ui().bestLabel->text(), QString("過去最高3回"));
+        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高3回"));
         throwAt(0, 82);
-        QCOMPARE(ui().streakLabel->text(), QString("0回連続殺し"));
-        QCOMPARE(ui().bestLabel->text(), QString("過去最高3回"));
-        QCOMPARE(f().m_best, 3);
-        QCOMPARE(readFile("Best.dat"), record(3));
-    }
-
-    void labelsSizeToTheirText() {
-        start();
-        const int narrow = ui().streakLabel->width();
-        f().m_streak = 100;
-        m_clock.advance(16);
-        QCOMPARE(ui().streakLabel->text(), QString("100回連続殺し"));
-        QVERIFY(ui().streakLabel->width() > narrow);
-        QCOMPARE(ui().streakLabel->size(), ui().streakLabel->sizeHint());
+        QCOMPARE(rig().label(GameLabel::Streak), QString("0回連続殺し"));
+        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高3回"));
+        QCOMPARE(g().best(), 3);
+        QCOMPARE(TestFiles::read("Best.dat"), record(3));
     }
 
     void newAttempt() {
         start();
         throwAt(11, 182);
-        const QString streak = ui().streakLabel->text(), best = ui().bestLabel->text();
-        retry();
+        const QString streak = rig().label(GameLabel::Streak);
+        const QString best = rig().label(GameLabel::Best);
+        rig().retry();
         QVERIFY(!ended());
         QCOMPARE(targetLeft(), 142); // keeps its knock-back
-        QCOMPARE(ui().target->y(), 200);
+        QCOMPARE(rig().position(Actor::Target).y(), 200);
         QCOMPARE(ball(), QPoint(504, 200));
-        QVERIFY(ui().ball->isHidden());
-        QCOMPARE(ui().gauge->geometry(), QRect(528, 296, 17, 1));
-        QVERIFY(shows(ui().thrower, "Nage1.bmp"));
-        QVERIFY(shows(ui().target, "Oyaji.bmp"));
-        QCOMPARE(f().m_power, 0);
-        QCOMPARE(f().m_charged, 0);
-        QCOMPARE(f().m_throwFrame, 0);
-        QCOMPARE(f().m_flightTick, 0);
-        QCOMPARE(f().m_walkDirection, 1);
-        QCOMPARE(f().m_streak, 1);
-        QVERIFY(f().walkTimer->isEnabled() && f().judgeTimer->isEnabled());
-        QVERIFY(!f().gaugeTimer->isEnabled() && !f().throwTimer->isEnabled() && !f().flightTimer->isEnabled());
-        QCOMPARE(ui().streakLabel->text(), streak);
-        QCOMPARE(ui().bestLabel->text(), best);
+        QVERIFY(!rig().ballVisible());
+        QCOMPARE(rig().gaugeTop(), 296);
+        QCOMPARE(rig().gaugeHeight(), 1);
+        QVERIFY(shows(Actor::Thrower, "Nage1.bmp"));
+        QVERIFY(shows(Actor::Target, "Oyaji.bmp"));
+        QCOMPARE(g().power(), 0);
+        QVERIFY(!g().charged());
+        QCOMPARE(g().throwFrame(), 0);
+        QCOMPARE(g().flightTick(), 0);
+        QCOMPARE(g().walkDirection(), Game::WalkDirection::Left);
+        QCOMPARE(g().streak(), 1);
+        QVERIFY(rig().timer(GameTimer::Walk).isEnabled() &&
+                rig().timer(GameTimer::Judge).isEnabled());
+        QVERIFY(!rig().timer(GameTimer::Gauge).isEnabled() &&
+                !rig().timer(GameTimer::Throw).isEnabled() &&
+                !rig().timer(GameTimer::Flight).isEnabled());
+        QCOMPARE(rig().label(GameLabel::Streak), streak);
+        QCOMPARE(rig().label(GameLabel::Best), best);
     }
 
     void newAttemptAfterLongCharge() {
         start();
         throwAt(60, 82); // gauge far above the window, ball far off to the left
-        QVERIFY(ui().gauge->y() < 0);
-        retry();
-        QCOMPARE(ui().gauge->geometry(), QRect(528, 296, 17, 1));
+        QVERIFY(rig().gaugeTop() < 0);
+        rig().retry();
+        QCOMPARE(rig().gaugeTop(), 296);
+        QCOMPARE(rig().gaugeHeight(), 1);
         QCOMPARE(ball(), QPoint(504, 200));
     }
 
@@ -453,45 +338,46 @@ private slots:
         QFETCH(int, best);
         QFETCH(bool, fails);
         start(file);
-        QCOMPARE(f().m_best, best);
-        QCOMPARE(ui().bestLabel->text(), QString("過去最高%1回").arg(best));
-        QCOMPARE(m_errors.size(), fails ? 1 : 0);
+        QCOMPARE(g().best(), best);
+        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高%1回").arg(best));
+        QCOMPARE(rig().errors.size(), fails ? 1 : 0);
         if (fails)
-            QVERIFY2(m_errors.first().contains("Best.dat"), qPrintable(m_errors.first()));
+            QVERIFY2(rig().errors.first().contains("Best.dat"), qPrintable(rig().errors.first()));
         // The start state is set whatever happened to the record.
-        QCOMPARE(f().m_walkDirection, 1);
-        QVERIFY(f().walkTimer->isEnabled() && f().judgeTimer->isEnabled());
+        QCOMPARE(g().walkDirection(), Game::WalkDirection::Left);
+        QVERIFY(rig().timer(GameTimer::Walk).isEnabled() &&
+                rig().timer(GameTimer::Judge).isEnabled());
     }
 
     void negativeBestIsRewrittenAtFirstJudgeTick() {
         start(record(-1));
-        QCOMPARE(ui().bestLabel->text(), QString("過去最高-1回"));
-        m_clock.advance(16);
-        QCOMPARE(f().m_best, 0);
-        QCOMPARE(ui().bestLabel->text(), QString("過去最高0回"));
-        QCOMPARE(readFile("Best.dat"), record(0));
+        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高-1回"));
+        rig().clock.advance(16);
+        QCOMPARE(g().best(), 0);
+        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高0回"));
+        QCOMPARE(TestFiles::read("Best.dat"), record(0));
     }
 
     void missingRecordIsCreatedByFirstHit() {
         start(QByteArray());
-        QCOMPARE(m_errors.size(), 1);
+        QCOMPARE(rig().errors.size(), 1);
         QVERIFY(!QFile::exists("Best.dat"));
         throwAt(11, 182);
-        QCOMPARE(readFile("Best.dat"), record(1));
+        QCOMPARE(TestFiles::read("Best.dat"), record(1));
     }
 
     void saveTruncatesLongRecord() {
         start(record(0) + record(9));
         throwAt(11, 182);
-        QCOMPARE(readFile("Best.dat"), record(1));
+        QCOMPARE(TestFiles::read("Best.dat"), record(1));
     }
 
     void equallingTheBestWritesNothing() {
         const QByteArray file = record(1) + QByteArray("\xaa\xbb\xcc\xdd", 4);
         start(file);
         throwAt(11, 182);
-        QCOMPARE(f().m_streak, 1);
-        QCOMPARE(readFile("Best.dat"), file);
+        QCOMPARE(g().streak(), 1);
+        QCOMPARE(TestFiles::read("Best.dat"), file);
     }
 
     void failedSaveKeepsOldRecord() {
@@ -500,100 +386,43 @@ private slots:
         charge(11);
         {
             FileSizeLimit full(0);
-            QVERIFY(m_clock.advanceUntil([this] { return ended(); }, 5000));
+            QVERIFY(rig().clock.advanceUntil([this] { return ended(); }, 5000));
         }
-        QCOMPARE(readFile("Best.dat"), record(0));
-        QCOMPARE(m_errors.size(), 1);
-        QVERIFY2(m_errors.first().contains("Best.dat"), qPrintable(m_errors.first()));
-        QCOMPARE(f().m_best, 1);
+        QCOMPARE(TestFiles::read("Best.dat"), record(0));
+        QCOMPARE(rig().errors.size(), 1);
+        QVERIFY2(rig().errors.first().contains("Best.dat"), qPrintable(rig().errors.first()));
+        QCOMPARE(g().best(), 1);
         // The rest of that tick did not run: both labels keep their texts.
-        QCOMPARE(ui().bestLabel->text(), QString("過去最高0回"));
-        QCOMPARE(ui().streakLabel->text(), QString("0回連続殺し"));
+        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高0回"));
+        QCOMPARE(rig().label(GameLabel::Streak), QString("0回連続殺し"));
         QDir dir(".");
         QCOMPARE(dir.entryList({"Best.dat*"}, QDir::Files | QDir::Hidden), QStringList{"Best.dat"});
     }
 
-    void resetAnsweredNo_data() {
-        QTest::addColumn<QString>("answer");
-        QTest::newRow("No") << QString("いいえ(&N)");
-        QTest::newRow("Escape") << QString();
-    }
-    void resetAnsweredNo() {
-        QFETCH(QString, answer);
+    void resetSetsTheRecordBackToZero() {
         start(record(4));
-        BoxAnswer box;
-        box.arm(answer);
-        ui().resetBestAction->trigger();
-        QVERIFY(box.seen);
-        QCOMPARE(box.caption, QString("確認"));
-        QCOMPARE(box.text, QString("本当に初期化しますか？"));
-        QCOMPARE(box.icon, QMessageBox::Question);
-        QCOMPARE(box.defaultButton, QString("はい(&Y)"));
-        QCOMPARE(f().m_best, 4);
-        QCOMPARE(ui().bestLabel->text(), QString("過去最高4回"));
-        QCOMPARE(readFile("Best.dat"), record(4));
-    }
-
-    void resetAnsweredYes() {
-        start(record(4));
-        BoxAnswer box;
-        box.arm("はい(&Y)");
-        ui().resetBestAction->trigger();
-        QVERIFY(box.seen);
-        QCOMPARE(f().m_best, 0);
-        QCOMPARE(ui().bestLabel->text(), QString("過去最高0回"));
-        QCOMPARE(readFile("Best.dat"), record(0));
+        rig().resetBest();
+        QCOMPARE(g().best(), 0);
+        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高0回"));
+        QCOMPARE(TestFiles::read("Best.dat"), record(0));
     }
 
     void resetDuringStreakComesBackAtNextAttempt() {
         start(record(0));
         for (int i = 0; i < 3; ++i) {
             throwAt(11, 182);
-            retry();
+            rig().retry();
         }
         throwAt(11, 182); // a fourth hit; the judge now stands still
-        BoxAnswer box;
-        box.arm("はい(&Y)");
-        ui().resetBestAction->trigger();
-        QCOMPARE(ui().bestLabel->text(), QString("過去最高0回"));
-        QCOMPARE(readFile("Best.dat"), record(0));
-        retry();
-        m_clock.advance(16);
-        QCOMPARE(ui().bestLabel->text(), QString("過去最高4回"));
-        QCOMPARE(readFile("Best.dat"), record(4));
-    }
-
-    void brokenPosesAreReportedAndTheGameGoesOn_data() {
-        QTest::addColumn<QString>("pose");
-        QTest::addColumn<QByteArray>("content"); // null: the file is missing
-        QTest::newRow("Tame.bmp missing") << "Tame.bmp" << QByteArray();
-        QTest::newRow("Seiko.bmp not a bitmap") << "Seiko.bmp" << QByteArray("GIF89a not a bmp");
-        QTest::newRow("Die.bmp empty") << "Die.bmp" << QByteArray("");
-    }
-    void brokenPosesAreReportedAndTheGameGoesOn() {
-        QFETCH(QString, pose);
-        QFETCH(QByteArray, content);
-        start();
-        QFile::remove(pose);
-        if (!content.isNull())
-            writeFile(pose, content);
-        throwAt(11, 182);
-        QVERIFY(ended()); // the retry button shows whatever failed
-        QCOMPARE(f().m_streak, 1);
-        QCOMPARE(m_errors.size(), 1);
-        QVERIFY2(m_errors.first().contains(pose), qPrintable(m_errors.first()));
-        retry();
-        QVERIFY(f().judgeTimer->isEnabled());
-    }
-
-    void poseIsReadAfreshEachTime() {
-        start();
-        QFile::remove("Tame.bmp");
-        QFile::copy("Die.bmp", "Tame.bmp");
-        press();
-        QVERIFY(shows(ui().thrower, "Die.bmp"));
+        rig().resetBest();
+        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高0回"));
+        QCOMPARE(TestFiles::read("Best.dat"), record(0));
+        rig().retry();
+        rig().clock.advance(16);
+        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高4回"));
+        QCOMPARE(TestFiles::read("Best.dat"), record(4));
     }
 };
 
-GERAPON_TEST_MAIN(GameTest)
+QTEST_GUILESS_MAIN(GameTest)
 #include "tst_game.moc"

@@ -1,6 +1,7 @@
 // Placement memory: the placement string, the INI store, and a form's placement carried from
 // one run to the next.
-#include "TestMain.h"
+#include "support/TestMain.h"
+#include "support/TestFiles.h"
 
 #include "placement/IniFile.h"
 #include "placement/KSavePos.h"
@@ -9,42 +10,9 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
-
-QByteArray readAll(const QString& name) {
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& name, const QByteArray& bytes) {
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// Files written from here on fail beyond `bytes`, whoever writes them.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // fail the write, do not end the program
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int);
-};
 
 // The main window's shape: a form named Form1 carrying its placement component.
 struct Run {
@@ -115,17 +83,17 @@ private slots:
     void iniKeepsTheRestOfTheFile() {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("gerapon.ini"));
-        writeAll(name, "; written by hand\n"
+        QVERIFY(TestFiles::write(name, "; written by hand\n"
                        "[Sound]\n"
                        "Volume=3\n"
                        "\n"
                        "; where the windows were\n"
                        "[Bounds]\n"
                        "AboutBox.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"
-                       "Form1.Bounds=0,-1,-1,-1,-1,10,20,30,40\n");
+                       "Form1.Bounds=0,-1,-1,-1,-1,10,20,30,40\n"));
         IniFile::write(name, QStringLiteral("Bounds"), QStringLiteral("Form1.Bounds"),
                        QStringLiteral("2,-1,-1,-1,-1,361,333,913,690"));
-        const QByteArray text = readAll(name);
+        const QByteArray text = TestFiles::read(name);
         for (const char* kept :
              {"; written by hand", "[Sound]", "Volume=3", "; where the windows were",
               "AboutBox.Bounds=0,-1,-1,-1,-1,1,2,3,4"})
@@ -142,20 +110,20 @@ private slots:
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("gerapon.ini"));
         QCOMPARE(IniFile::read(name, "Bounds", "Form1.Bounds"), QString());
-        writeAll(name, "[Bounds]\nOther.Bounds=1\n");
+        QVERIFY(TestFiles::write(name, "[Bounds]\nOther.Bounds=1\n"));
         QCOMPARE(IniFile::read(name, "Bounds", "Form1.Bounds"), QString());
         QCOMPARE(IniFile::read(name, "Sizes", "Other.Bounds"), QString());
         // A missing file is made, with the section and the key.
         const QString fresh = dir.filePath(QStringLiteral("new.ini"));
         IniFile::write(fresh, "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,1,2,3,4");
-        QCOMPARE(readAll(fresh), QByteArray("[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"));
+        QCOMPARE(TestFiles::read(fresh), QByteArray("[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"));
     }
 
     void failedWriteKeepsTheOldFile() {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("gerapon.ini"));
         const QByteArray old = "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,10,20,30,40\n";
-        writeAll(name, old);
+        QVERIFY(TestFiles::write(name, old));
         QString message;
         {
             FileSizeLimit limit(old.size() + 8); // the new entry does not fit
@@ -168,7 +136,7 @@ private slots:
         }
         QVERIFY2(message.startsWith(name + QStringLiteral(" を書き込めません")),
                  qPrintable(message));
-        QCOMPARE(readAll(name), old);
+        QCOMPARE(TestFiles::read(name), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"gerapon.ini"});
     }
 
@@ -254,7 +222,7 @@ private slots:
     }
     void unusableEntryChangesNothing() {
         QFETCH(QByteArray, file);
-        writeAll(TKSavePosIni::FileName(), file);
+        QVERIFY(TestFiles::write(TKSavePosIni::FileName(), file));
         Run run;
         QCOMPARE(run.form.size(), QSize(558, 359));
         QCOMPARE(run.form.windowState(), Qt::WindowNoState);
@@ -262,7 +230,7 @@ private slots:
 
     void saveBoundsOffNeitherRestoresNorSaves() {
         const QByteArray old = "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,10,20,610,420\n";
-        writeAll(TKSavePosIni::FileName(), old);
+        QVERIFY(TestFiles::write(TKSavePosIni::FileName(), old));
         QMainWindow form;
         form.setObjectName(QStringLiteral("Form1"));
         form.resize(558, 359);
@@ -272,7 +240,7 @@ private slots:
         QCOMPARE(form.size(), QSize(558, 359));
         form.show();
         form.windowHandle()->destroy();
-        QCOMPARE(readAll(TKSavePosIni::FileName()), old);
+        QCOMPARE(TestFiles::read(TKSavePosIni::FileName()), old);
     }
 
     void failedSaveAtShutDownEndsQuietly() {

@@ -1,5 +1,5 @@
 // The window hook: a component that sees its form's window events first and passes them on.
-#include "TestMain.h"
+#include "support/TestMain.h"
 
 #include "placement/KSubWnd.h"
 

@@ -1,12 +1,12 @@
 // The thin layer under the game: interval timers in virtual time, the error box and its
 // catch-all.
-#include "TestMain.h"
+#include "support/TestMain.h"
 
 #include "platform/ErrorBox.h"
 #include "platform/Failure.h"
 #include "platform/Sprite.h"
 #include "platform/IntervalTimer.h"
-#include "platform/VirtualClock.h"
+#include "support/VirtualClock.h"
 
 #include <QApplication>
 #include <QMessageBox>

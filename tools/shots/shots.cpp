@@ -4,7 +4,7 @@
 #include "placement/KSavePos.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
-#include "platform/VirtualClock.h"
+#include "support/VirtualClock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,11 +29,11 @@ void mouse(QWidget* w, QEvent::Type type) {
     QApplication::sendEvent(w, &event);
 }
 
-struct Game {
+struct ScriptedGame {
     VirtualClock clock;
     std::unique_ptr<MainWindow> form;
 
-    Game() {
+    ScriptedGame() {
         QFile::remove("Best.dat");
         QFile best("Best.dat");
         best.open(QIODevice::WriteOnly);
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     int hitDelay = -1, hitPower = -1;
     for (int delay = 0; delay < 4000 && hitDelay < 0; delay += 100)
         for (int power = 11; power <= 18 && hitDelay < 0; ++power)
-            if (Game().play(delay, power)) {
+            if (ScriptedGame().play(delay, power)) {
                 hitDelay = delay;
                 hitPower = power;
             }
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Game game;
+    ScriptedGame game;
     game.form->show();
     const auto shot = [&](const char* name) {
         QApplication::processEvents();

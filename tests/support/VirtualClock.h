@@ -2,13 +2,13 @@
 // enabled timer ticks in time order, exactly as often as its paced interval allows.
 #pragma once
 
+#include "platform/TickSource.h"
+
 #include <QtGlobal>
 #include <functional>
 #include <vector>
 
-class IntervalTimer;
-
-class VirtualClock {
+class VirtualClock : public TickSource {
 public:
     qint64 now() const { return m_now; }
 
@@ -19,16 +19,16 @@ public:
     // Returns whether `done` held.
     bool advanceUntil(const std::function<bool()>& done, qint64 limitMs);
 
+    void start(IntervalTimer* timer) override;
+    void stop(IntervalTimer* timer) override;
+
 private:
-    friend class IntervalTimer;
     struct Running {
         IntervalTimer* timer;
         qint64 due;
         quint64 order; // ties go to the timer that was started first
     };
 
-    void start(IntervalTimer* timer);
-    void stop(IntervalTimer* timer);
     // Delivers the earliest tick due at or before `until`; false when there is none.
     bool deliverNext(qint64 until);
 

@@ -1,0 +1,32 @@
+// Files for tests: reading and writing whole files, Best.dat records, and a full disk.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace TestFiles {
+
+// The file's bytes, or "<missing>" when it cannot be read.
+QByteArray read(const QString& name);
+// Replaces the file with `bytes`; false when that failed.
+[[nodiscard]] bool write(const QString& name, const QByteArray& bytes);
+// A Best.dat record: `value` as 4 bytes, little-endian.
+QByteArray record(qint32 value);
+
+} // namespace TestFiles
+
+// While it lives, writes beyond `bytes` fail in this process, as on a full disk; the signal that
+// would end the process is ignored meanwhile.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+};

@@ -1,0 +1,294 @@
+// The main window: the pieces placed from the game, the mouse and the menu wired to its rules,
+// pictures read from the current directory, and the reset box.
+#include "support/TestMain.h"
+
+#include "app/MainWindow.h"
+#include "platform/ErrorBox.h"
+#include "platform/IntervalTimer.h"
+#include "platform/Sprite.h"
+#include "support/VirtualClock.h"
+#include "support/TestFiles.h"
+#include "ui_MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+using TestFiles::record;
+
+namespace {
+
+const QStringList kPoses{"Nage1.bmp", "Nage2.bmp",  "Nage3.bmp", "Tame.bmp",
+                         "Seiko.bmp", "Sippai.bmp", "Oyaji.bmp", "Die.bmp"};
+
+// Answers the next modal message box by pressing the button whose text is `answer` (or Escape
+// for an empty answer), and records what the box showed.
+struct BoxAnswer {
+    QString caption, text, defaultButton;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool seen = false;
+
+    void arm(const QString& answer) {
+        QTimer::singleShot(0, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen = true;
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            if (answer.isEmpty()) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == answer)
+                    b->click();
+        });
+    }
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_oldDir;
+    VirtualClock m_clock;
+    std::unique_ptr<MainWindow> m_form;
+    QStringList m_errors;
+
+    // A fresh window in a scratch folder holding the pose pictures and, unless it is null, a
+    // Best.dat with `best`.
+    void start(const QByteArray& best = record(0)) {
+        m_form.reset();
+        m_clock = VirtualClock();
+        m_errors.clear();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        for (const QString& pose : kPoses)
+            QVERIFY(QFile::copy(QStringLiteral(GERAPON_SOURCE_DIR "/data/") + pose,
+                                m_dir->filePath(pose)));
+        QDir::setCurrent(m_dir->path());
+        if (!best.isNull())
+            QVERIFY(TestFiles::write("Best.dat", best));
+        m_form = std::make_unique<MainWindow>(&m_clock);
+    }
+
+    QWidget* control(const char* name) { return m_form->findChild<QWidget*>(name); }
+    Sprite* sprite(const char* name) { return m_form->findChild<Sprite*>(name); }
+    IntervalTimer* timer(const char* name) { return m_form->findChild<IntervalTimer*>(name); }
+    const Game& g() { return m_form->game(); }
+    bool ended() { return !control("retryButton")->isHidden(); }
+    int targetLeft() { return control("target")->x(); }
+
+    static bool shows(const Sprite* sprite, const QString& pose) {
+        return sprite->picture().toImage() ==
+               QImage(pose, "bmp").convertToFormat(sprite->picture().toImage().format());
+    }
+
+    void press(Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(control("chargeButton"), button);
+    }
+    void release(Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseRelease(control("chargeButton"), button);
+    }
+
+    // Lets the target walk to `left`, then throws with `power` and runs until the attempt ends.
+    void throwAt(int power, int left) {
+        if (targetLeft() != left)
+            QVERIFY(m_clock.advanceUntil([&] { return targetLeft() == left; }, 60000));
+        timer("walkTimer")->setEnabled(false);
+        press();
+        m_clock.advance(qint64(power) * IntervalTimer::kGranularityMs);
+        release();
+        QVERIFY(m_clock.advanceUntil([this] { return ended(); }, 5000));
+    }
+
+    void retry() { QTest::mouseClick(control("retryButton"), Qt::LeftButton); }
+
+private slots:
+    void initTestCase() {
+        m_oldDir = QDir::currentPath();
+        ErrorBox::setSink([this](const QString& m) { m_errors << m; });
+    }
+    void cleanupTestCase() {
+        m_form.reset();
+        QDir::setCurrent(m_oldDir);
+        ErrorBox::setSink({});
+    }
+    void cleanup() { m_form.reset(); }
+
+    void piecesStandWhereTheGameSays() {
+        start();
+        QCOMPARE(control("target")->pos(), QPoint(82, 200));
+        QCOMPARE(control("ball")->geometry(), QRect(504, 200, 25, 25));
+        QVERIFY(control("ball")->isHidden());
+        QCOMPARE(control("gauge")->geometry(), QRect(528, 296, 17, 1));
+        QCOMPARE(control("wall")->geometry(), QRect(264, 112, 41, 201));
+        QCOMPARE(control("ground")->geometry(), QRect(-8, 296, 585, 49));
+        QCOMPARE(control("thrower")->geometry(), QRect(456, 203, 97, 102));
+        QVERIFY(control("retryButton")->isHidden());
+    }
+
+    void anyMouseButtonCharges_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+    void anyMouseButtonCharges() {
+        QFETCH(Qt::MouseButton, button);
+        start();
+        QVERIFY(!shows(sprite("thrower"), "Tame.bmp"));
+        press(button);
+        QVERIFY(g().charged());
+        QVERIFY(timer("gaugeTimer")->isEnabled());
+        QVERIFY(shows(sprite("thrower"), "Tame.bmp"));
+        m_clock.advance(3 * 16);
+        release(button);
+        QCOMPARE(g().power(), 3);
+        QCOMPARE(control("gauge")->geometry(), QRect(528, 266, 17, 31));
+        QVERIFY(!timer("gaugeTimer")->isEnabled());
+        QVERIFY(timer("throwTimer")->isEnabled());
+    }
+
+    void keyboardNeitherChargesNorReleases() {
+        start();
+        control("chargeButton")->setFocus();
+        QTest::keyClick(control("chargeButton"), Qt::Key_Space);
+        QTest::keyClick(control("chargeButton"), Qt::Key_Return);
+        QVERIFY(!g().charged());
+        QVERIFY(!timer("gaugeTimer")->isEnabled());
+        press();
+        QTest::keyClick(control("chargeButton"), Qt::Key_Space);
+        QVERIFY(timer("gaugeTimer")->isEnabled());
+        QVERIFY(!timer("throwTimer")->isEnabled());
+    }
+
+    void hitAndRetryThroughTheWindow() {
+        start();
+        throwAt(11, 182);
+        QCOMPARE(control("target")->pos(), QPoint(142, 200));
+        QCOMPARE(control("ball")->pos(), QPoint(207, 275));
+        QVERIFY(!control("ball")->isHidden());
+        QVERIFY(shows(sprite("thrower"), "Seiko.bmp"));
+        QVERIFY(shows(sprite("target"), "Die.bmp"));
+        QCOMPARE(m_form->findChild<QLabel*>("streakLabel")->text(), QString("1回連続殺し"));
+        QCOMPARE(m_form->findChild<QLabel*>("bestLabel")->text(), QString("過去最高1回"));
+        QCOMPARE(TestFiles::read("Best.dat"), record(1));
+        retry();
+        QVERIFY(!ended());
+        QVERIFY(control("ball")->isHidden());
+        QCOMPARE(control("ball")->pos(), QPoint(504, 200));
+        QVERIFY(shows(sprite("thrower"), "Nage1.bmp"));
+        QVERIFY(timer("walkTimer")->isEnabled() && timer("judgeTimer")->isEnabled());
+        QVERIFY(m_errors.isEmpty());
+    }
+
+    void labelsSizeToTheirText() {
+        start();
+        auto* label = m_form->findChild<QLabel*>("streakLabel");
+        const int narrow = label->width();
+        GameHost& host = *m_form;
+        host.setLabel(GameLabel::Streak, Game::streakText(100));
+        QCOMPARE(label->text(), QString("100回連続殺し"));
+        QVERIFY(label->width() > narrow);
+        QCOMPARE(label->size(), label->sizeHint());
+    }
+
+    void bestRecordIsReadAtStart_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("best");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("5") << record(5) << 5 << false;
+        QTest::newRow("missing") << QByteArray() << 0 << true;
+    }
+    void bestRecordIsReadAtStart() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, best);
+        QFETCH(bool, fails);
+        start(file);
+        QCOMPARE(g().best(), best);
+        QCOMPARE(m_form->findChild<QLabel*>("bestLabel")->text(),
+                 QString("過去最高%1回").arg(best));
+        QCOMPARE(m_errors.size(), fails ? 1 : 0);
+        QVERIFY(timer("walkTimer")->isEnabled() && timer("judgeTimer")->isEnabled());
+    }
+
+    void resetAnsweredNo_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("No") << QString("いいえ(&N)");
+        QTest::newRow("Escape") << QString();
+    }
+    void resetAnsweredNo() {
+        QFETCH(QString, answer);
+        start(record(4));
+        BoxAnswer box;
+        box.arm(answer);
+        m_form->findChild<QAction*>("resetBestAction")->trigger();
+        QVERIFY(box.seen);
+        QCOMPARE(box.caption, QString("確認"));
+        QCOMPARE(box.text, QString("本当に初期化しますか？"));
+        QCOMPARE(box.icon, QMessageBox::Question);
+        QCOMPARE(box.defaultButton, QString("はい(&Y)"));
+        QCOMPARE(g().best(), 4);
+        QCOMPARE(m_form->findChild<QLabel*>("bestLabel")->text(), QString("過去最高4回"));
+        QCOMPARE(TestFiles::read("Best.dat"), record(4));
+    }
+
+    void resetAnsweredYes() {
+        start(record(4));
+        BoxAnswer box;
+        box.arm("はい(&Y)");
+        m_form->findChild<QAction*>("resetBestAction")->trigger();
+        QVERIFY(box.seen);
+        QCOMPARE(g().best(), 0);
+        QCOMPARE(m_form->findChild<QLabel*>("bestLabel")->text(), QString("過去最高0回"));
+        QCOMPARE(TestFiles::read("Best.dat"), record(0));
+    }
+
+    void brokenPosesAreReportedAndTheGameGoesOn_data() {
+        QTest::addColumn<QString>("pose");
+        QTest::addColumn<QByteArray>("content"); // null: the file is missing
+        QTest::newRow("Tame.bmp missing") << "Tame.bmp" << QByteArray();
+        QTest::newRow("Seiko.bmp not a bitmap") << "Seiko.bmp" << QByteArray("GIF89a not a bmp");
+        QTest::newRow("Die.bmp empty") << "Die.bmp" << QByteArray("");
+    }
+    void brokenPosesAreReportedAndTheGameGoesOn() {
+        QFETCH(QString, pose);
+        QFETCH(QByteArray, content);
+        start();
+        QFile::remove(pose);
+        if (!content.isNull())
+            QVERIFY(TestFiles::write(pose, content));
+        throwAt(11, 182);
+        QVERIFY(ended()); // the retry button shows whatever failed
+        QCOMPARE(g().streak(), 1);
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors.first().contains(pose), qPrintable(m_errors.first()));
+        retry();
+        QVERIFY(timer("judgeTimer")->isEnabled());
+    }
+
+    void poseIsReadAfreshEachTime() {
+        start();
+        QFile::remove("Tame.bmp");
+        QFile::copy("Die.bmp", "Tame.bmp");
+        press();
+        QVERIFY(shows(sprite("thrower"), "Die.bmp"));
+    }
+};
+
+GERAPON_TEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
