@@ -5,7 +5,7 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/ReadmeDialog.h"
 #include "game/BestFile.h"
-#include "placement/KSavePos.h"
+#include "placement/PlacementKeeper.h"
 #include "platform/ConfirmBox.h"
 #include "platform/ErrorBox.h"
 #include "platform/IntervalTimer.h"
@@ -29,7 +29,7 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
       m_throwTimer(new IntervalTimer(Game::kThrowInterval, false, this, ticks)),
       m_flightTimer(new IntervalTimer(Game::kFlightInterval, false, this, ticks)),
       m_judgeTimer(new IntervalTimer(Game::kJudgeInterval, true, this, ticks)),
-      m_placement(new TKSavePosIni(this)) {
+      m_placement(new PlacementKeeper(this)) {
     ui->setupUi(this);
     m_walkTimer->setObjectName(QStringLiteral("walkTimer"));
     m_gaugeTimer->setObjectName(QStringLiteral("gaugeTimer"));
@@ -66,10 +66,10 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
             [this] { ErrorBox::guarded([this] { showReadme(); }); });
     connect(ui->aboutAction, &QAction::triggered, this,
             [this] { ErrorBox::guarded([this] { showAbout(); }); });
-    m_placement->SetResumeIconic(false);
-    m_placement->SetSaveBounds(true);
+    m_placement->setResumeMinimized(false);
+    m_placement->setSaveSize(true);
     // The form is set up: the saved size and state apply before it is first shown.
-    m_placement->Loaded();
+    m_placement->restore();
 
     start();
 }

@@ -10,7 +10,7 @@
 
 class IntervalTimer;
 class Sprite;
-class TKSavePosIni;
+class PlacementKeeper;
 class TickSource;
 namespace Ui {
 class MainWindow;
@@ -57,6 +57,6 @@ private:
     IntervalTimer* m_throwTimer;
     IntervalTimer* m_flightTimer;
     IntervalTimer* m_judgeTimer;
-    TKSavePosIni* m_placement;
+    PlacementKeeper* m_placement;
     bool m_shownOnce = false;
 };

@@ -2,7 +2,7 @@
 // placement left from an earlier run.
 #pragma once
 
-#include "placement/KSavePos.h"
+#include "placement/PlacementKeeper.h"
 #include "platform/Application.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@
         QApplication app(argc, argv);                                                              \
         Application::setUp();                                                                      \
         /* A placement saved by an earlier run would carry over into this one. */                  \
-        QFile::remove(TKSavePosIni::FileName());                                                   \
+        QFile::remove(PlacementKeeper::iniFileName());                                                   \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

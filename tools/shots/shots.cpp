@@ -1,7 +1,7 @@
 // shots: plays one scripted game in virtual time and saves a picture of the window at each pose,
 // for the README and docs/. Usage: shots DATA_DIR OUT_DIR SUFFIX
 #include "app/MainWindow.h"
-#include "placement/KSavePos.h"
+#include "placement/PlacementKeeper.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
 #include "support/VirtualClock.h"
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[2]));
     const QString suffix = QString::fromLocal8Bit(argv[3]);
     // Every picture shows the window at its first-run size, whatever an earlier run saved.
-    QFile::remove(TKSavePosIni::FileName());
+    QFile::remove(PlacementKeeper::iniFileName());
     QTemporaryDir scratch;
     for (const QString& f : data.entryList({"*.bmp"}, QDir::Files))
         QFile::copy(data.filePath(f), scratch.filePath(f));

@@ -4,7 +4,7 @@
 #include "support/TestFiles.h"
 
 #include "placement/IniFile.h"
-#include "placement/KSavePos.h"
+#include "placement/PlacementKeeper.h"
 #include "platform/Failure.h"
 
 #include <QFile>
@@ -19,9 +19,9 @@ struct Run {
     Run() {
         form.setObjectName(QStringLiteral("Form1"));
         form.resize(558, 359);
-        saver = new TKSavePosIni(&form);
-        saver->SetResumeIconic(false);
-        saver->Loaded();
+        keeper = new PlacementKeeper(&form);
+        keeper->setResumeMinimized(false);
+        keeper->restore();
     }
     // Shut-down: the window goes before the components, and its placement is saved as it goes.
     void close() {
@@ -29,17 +29,17 @@ struct Run {
         form.windowHandle()->destroy();
     }
     QMainWindow form;
-    TKSavePosIni* saver;
+    PlacementKeeper* keeper;
 };
 
 } // namespace
 
-class KSavePosTest : public QObject {
+class PlacementTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QFile::remove(TKSavePosIni::FileName()); }
-    void cleanupTestCase() { QFile::remove(TKSavePosIni::FileName()); }
+    void init() { QFile::remove(PlacementKeeper::iniFileName()); }
+    void cleanupTestCase() { QFile::remove(PlacementKeeper::iniFileName()); }
 
     // --- the placement string ---
 
@@ -73,9 +73,9 @@ private slots:
     void placementString() {
         QFETCH(QString, saved);
         QFETCH(QString, result);
-        const TPlacement current{0, {-1, -1}, {-1, -1}, 100, 50, 658, 409};
-        const auto items = TPlacement::Parse(saved);
-        QCOMPARE((items ? current.Merged(*items) : current).ToString(), result);
+        const WindowPlacement current{0, {-1, -1}, {-1, -1}, 100, 50, 658, 409};
+        const auto items = WindowPlacement::parse(saved);
+        QCOMPARE((items ? current.merged(*items) : current).toString(), result);
     }
 
     // --- the INI store ---
@@ -144,19 +144,19 @@ private slots:
 
     void fileLiesBesideTheExecutable() {
         const QString exe = QCoreApplication::applicationFilePath();
-        QCOMPARE(TKSavePosIni::FileName(), exe + QStringLiteral(".ini")); // no extension here
+        QCOMPARE(PlacementKeeper::iniFileName(), exe + QStringLiteral(".ini")); // no extension here
     }
 
     void firstRunRestoresNothingAndSavesOnDestroy() {
         Run run;
         QCOMPARE(run.form.size(), QSize(558, 359));
-        QVERIFY(!QFile::exists(TKSavePosIni::FileName()));
+        QVERIFY(!QFile::exists(PlacementKeeper::iniFileName()));
         run.form.move(40, 30);
         run.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&run.form));
         const QRect outer = run.form.frameGeometry();
         run.close();
-        const QString saved = IniFile::read(TKSavePosIni::FileName(), "Bounds", "Form1.Bounds");
+        const QString saved = IniFile::read(PlacementKeeper::iniFileName(), "Bounds", "Form1.Bounds");
         QCOMPARE(saved, QStringLiteral("0,-1,-1,-1,-1,%1,%2,%3,%4")
                             .arg(outer.x())
                             .arg(outer.y())
@@ -198,12 +198,12 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(bool, resumeIconic);
         QFETCH(Qt::WindowStates, state);
-        IniFile::write(TKSavePosIni::FileName(), "Bounds", "Form1.Bounds", saved);
+        IniFile::write(PlacementKeeper::iniFileName(), "Bounds", "Form1.Bounds", saved);
         QMainWindow form;
         form.setObjectName(QStringLiteral("Form1"));
-        auto* saver = new TKSavePosIni(&form);
-        saver->SetResumeIconic(resumeIconic);
-        saver->Loaded();
+        auto* keeper = new PlacementKeeper(&form);
+        keeper->setResumeMinimized(resumeIconic);
+        keeper->restore();
         QVERIFY(!form.isVisible()); // applied before the first showing
         QCOMPARE(form.windowState(), state);
         // The rectangle is the normal one whatever the state; the frame is outside it.
@@ -222,7 +222,7 @@ private slots:
     }
     void unusableEntryChangesNothing() {
         QFETCH(QByteArray, file);
-        QVERIFY(TestFiles::write(TKSavePosIni::FileName(), file));
+        QVERIFY(TestFiles::write(PlacementKeeper::iniFileName(), file));
         Run run;
         QCOMPARE(run.form.size(), QSize(558, 359));
         QCOMPARE(run.form.windowState(), Qt::WindowNoState);
@@ -230,30 +230,62 @@ private slots:
 
     void saveBoundsOffNeitherRestoresNorSaves() {
         const QByteArray old = "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,10,20,610,420\n";
-        QVERIFY(TestFiles::write(TKSavePosIni::FileName(), old));
+        QVERIFY(TestFiles::write(PlacementKeeper::iniFileName(), old));
         QMainWindow form;
         form.setObjectName(QStringLiteral("Form1"));
         form.resize(558, 359);
-        auto* saver = new TKSavePosIni(&form);
-        saver->SetSaveBounds(false);
-        saver->Loaded();
+        auto* keeper = new PlacementKeeper(&form);
+        keeper->setSaveSize(false);
+        keeper->restore();
         QCOMPARE(form.size(), QSize(558, 359));
         form.show();
         form.windowHandle()->destroy();
-        QCOMPARE(TestFiles::read(TKSavePosIni::FileName()), old);
+        QCOMPARE(TestFiles::read(PlacementKeeper::iniFileName()), old);
+    }
+
+    // The keeper only looks: every event reaches the window as if it were not there.
+    void keeperPassesEveryEventOn() {
+        Run run;
+        QEvent event(QEvent::Type(QEvent::User + 1));
+        QVERIFY(!run.keeper->eventFilter(run.form.windowHandle(), &event));
+        run.form.resize(321, 123);
+        run.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&run.form));
+        QCOMPARE(run.form.windowHandle()->size(), QSize(321, 123));
+        QVERIFY(run.form.close());
+        QVERIFY(!run.form.isVisible());
+    }
+
+    void keeperGoneFirstSavesNothing() {
+        Run run;
+        run.form.show();
+        delete run.keeper;
+        run.close();
+        QVERIFY(!QFile::exists(PlacementKeeper::iniFileName()));
+    }
+
+    void nativeWindowGoneFirstLeavesTheKeeperHarmless() {
+        QObject owner;
+        auto form = std::make_unique<QMainWindow>();
+        auto* keeper = new PlacementKeeper(form.get());
+        keeper->setParent(&owner); // outlives the window it watched
+        keeper->restore();
+        form->windowHandle()->destroy(); // saves as it goes
+        QVERIFY(QFile::exists(PlacementKeeper::iniFileName()));
+        form.reset();
     }
 
     void failedSaveAtShutDownEndsQuietly() {
         // A folder where the file should be: the write fails, the window still goes.
-        QVERIFY(QDir().mkpath(TKSavePosIni::FileName()));
+        QVERIFY(QDir().mkpath(PlacementKeeper::iniFileName()));
         {
             Run run;
             run.form.show();
             run.close();
         }
-        QVERIFY(QDir().rmdir(TKSavePosIni::FileName()));
+        QVERIFY(QDir().rmdir(PlacementKeeper::iniFileName()));
     }
 };
 
-GERAPON_TEST_MAIN(KSavePosTest)
-#include "tst_ksavepos.moc"
+GERAPON_TEST_MAIN(PlacementTest)
+#include "tst_placement.moc"

@@ -1,0 +1,89 @@
+#include "placement/PlacementKeeper.h"
+
+#include "placement/IniFile.h"
+#include "platform/Failure.h"
+#include "platform/WindowFrame.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlatformSurfaceEvent>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+
+PlacementKeeper::PlacementKeeper(QWidget* window) : QObject(window), m_window(window) {}
+
+PlacementKeeper::~PlacementKeeper() {
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+}
+
+QString PlacementKeeper::iniFileName() {
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    return QDir(exe.absolutePath()).filePath(exe.completeBaseName() + QStringLiteral(".ini"));
+}
+
+void PlacementKeeper::restore() {
+    if (!m_watched) {
+        m_window->winId(); // creates the native window when it does not exist yet
+        m_watched = m_window->windowHandle();
+        m_watched->installEventFilter(this);
+    }
+    if (!m_saveSize)
+        return;
+    const auto items = WindowPlacement::parse(IniFile::read(iniFileName(), kSection, kKey));
+    if (!items)
+        return;
+    const QMargins frame = frameMargins();
+    const WindowPlacement current = WindowPlacement::of(*m_window, frame);
+    WindowPlacement placement = current.merged(*items);
+    // Only the three states exist. A saved minimized state is left out unless asked for.
+    if (placement.state < WindowPlacement::Normal || placement.state > WindowPlacement::Maximized ||
+        (placement.state == WindowPlacement::Minimized && !m_resumeMinimized))
+        placement.state = current.state;
+    // Nothing here shows the window: it stays hidden until it is shown.
+    placement.applyTo(*m_window, frame);
+}
+
+QMargins PlacementKeeper::frameMargins() {
+    if (!m_frame)
+        m_frame = WindowFrame::margins(m_window->windowHandle());
+    return *m_frame;
+}
+
+void PlacementKeeper::save() {
+    IniFile::write(iniFileName(), kSection, kKey,
+                   WindowPlacement::of(*m_window, frameMargins()).toString());
+}
+
+bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_watched || !m_watched)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::PlatformSurface:
+        if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed &&
+            m_saveSize) {
+            // The window is going away and the program with it: there is no one left to show
+            // a box to, so a failure is only reported on the console.
+            try {
+                save();
+            } catch (const Failure& e) {
+                std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+            }
+        }
+        break;
+    case QEvent::Expose:
+    case QEvent::Move:
+    case QEvent::Resize:
+        // Once the window manager has framed the window its frame is known for sure. By the
+        // time the window is destroyed it may have been unframed, so keep the last one seen.
+        if (m_watched->isExposed() && m_watched->windowStates() == Qt::WindowNoState)
+            m_frame = m_watched->frameMargins();
+        break;
+    default:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,55 @@
+// Remembers a window's size and state in gerapon.ini from one run to the next: restores them
+// before the window is first shown and saves them as its native window goes.
+#pragma once
+
+#include "placement/WindowPlacement.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+class QWidget;
+class QWindow;
+
+class PlacementKeeper : public QObject {
+    Q_OBJECT
+
+public:
+    // Players' gerapon.ini files keep the main window's placement under this key, named after
+    // the window as it was first called. It is fixed here and never taken from an object name,
+    // so that renaming the window can never lose a player's placement.
+    static inline const QString kSection = QStringLiteral("Bounds");
+    static inline const QString kKey = QStringLiteral("Form1.Bounds");
+
+    // Keeps the placement of `window`, which owns the keeper.
+    explicit PlacementKeeper(QWidget* window);
+    ~PlacementKeeper() override;
+
+    // Whether to save at the end and restore at the start (on by default).
+    bool saveSize() const { return m_saveSize; }
+    void setSaveSize(bool on) { m_saveSize = on; }
+    // Whether a saved minimized state is applied (off by default).
+    bool resumeMinimized() const { return m_resumeMinimized; }
+    void setResumeMinimized(bool on) { m_resumeMinimized = on; }
+
+    // Call once the window is set up, before it is first shown: starts watching its native
+    // window (creating it) and applies the saved placement.
+    void restore();
+
+    // The executable's full path with its extension, if any, replaced by ".ini".
+    static QString iniFileName();
+
+    // Sees every event of the native window before the window does, and passes each one on.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void save();
+    QMargins frameMargins();
+
+    QWidget* m_window;
+    QPointer<QWindow> m_watched; // null once Qt has deleted the native window
+    bool m_saveSize = true;
+    bool m_resumeMinimized = false;
+    std::optional<QMargins> m_frame; // the frame last seen around the normal window
+};

@@ -1,0 +1,71 @@
+#include "placement/WindowPlacement.h"
+
+#include <QStringList>
+#include <QWidget>
+
+std::optional<WindowPlacement::Items> WindowPlacement::parse(const QString& text) {
+    const QStringList parts = text.split(u',');
+    if (text.isEmpty() || parts.size() != 9)
+        return std::nullopt;
+    Items items;
+    for (int i = 0; i < 9; ++i) {
+        bool ok = false;
+        const int value = parts[i].toInt(&ok, 10); // fails beyond 32 bits as well
+        if (ok)
+            items[i] = value;
+    }
+    return items;
+}
+
+WindowPlacement WindowPlacement::merged(const Items& items) const {
+    WindowPlacement p = *this;
+    int* fields[9] = {&p.state,
+                      &p.minPosition.rx(),
+                      &p.minPosition.ry(),
+                      &p.maxPosition.rx(),
+                      &p.maxPosition.ry(),
+                      &p.left,
+                      &p.top,
+                      &p.right,
+                      &p.bottom};
+    for (int i = 0; i < 9; ++i)
+        if (items[i])
+            *fields[i] = *items[i];
+    return p;
+}
+
+QString WindowPlacement::toString() const {
+    return QString::asprintf("%d,%d,%d,%d,%d,%d,%d,%d,%d", state, minPosition.x(), minPosition.y(),
+                             maxPosition.x(), maxPosition.y(), left, top, right, bottom);
+}
+
+WindowPlacement WindowPlacement::of(const QWidget& window, QMargins frame) {
+    WindowPlacement p;
+    const Qt::WindowStates state = window.windowState();
+    if (state & Qt::WindowMinimized)
+        p.state = Minimized;
+    else if (state & Qt::WindowMaximized)
+        p.state = Maximized;
+    // Qt keeps the normal geometry of a maximized window; a minimized one keeps its geometry.
+    const QRect outer = window.normalGeometry().marginsAdded(frame);
+    p.left = outer.x();
+    p.top = outer.y();
+    p.right = outer.x() + outer.width();
+    p.bottom = outer.y() + outer.height();
+    return p;
+}
+
+void WindowPlacement::applyTo(QWidget& window, QMargins frame) const {
+    const Qt::WindowStates others =
+        window.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    // The normal rectangle belongs to the normal state; a window shown maximized keeps it for
+    // when it is restored.
+    if (others != window.windowState())
+        window.setWindowState(others);
+    const QRect outer(left, top, right - left, bottom - top);
+    window.setGeometry(outer.marginsRemoved(frame));
+    if (state == Minimized)
+        window.setWindowState(others | Qt::WindowMinimized);
+    else if (state == Maximized)
+        window.setWindowState(others | Qt::WindowMaximized);
+}

@@ -1,0 +1,40 @@
+// A window's placement as nine integers: its state, two positions Qt does not keep, and the
+// outer rectangle of its normal state. Saved in gerapon.ini as "%d,%d,%d,%d,%d,%d,%d,%d,%d".
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QString>
+#include <array>
+#include <optional>
+
+class QWidget;
+
+struct WindowPlacement {
+    enum State { Normal = 0, Minimized = 1, Maximized = 2 };
+
+    int state = Normal;
+    // Kept only to be written back: -1,-1 means none was set.
+    QPoint minPosition{-1, -1};
+    QPoint maxPosition{-1, -1};
+    // The outer frame in the normal state, screen coordinates; right and bottom are exclusive.
+    int left = 0, top = 0;
+    int right = 0, bottom = 0;
+
+    // The nine items of a placement string, each empty where it is not a 32-bit decimal
+    // integer; none unless the string holds exactly nine comma-separated items.
+    using Items = std::array<std::optional<int>, 9>;
+    static std::optional<Items> parse(const QString& text);
+
+    // This placement with each integer item of `items` in place of its field.
+    WindowPlacement merged(const Items& items) const;
+
+    QString toString() const;
+
+    // The window's placement, its outer rectangle grown from the client area by `frame`.
+    static WindowPlacement of(const QWidget& window, QMargins frame);
+    // Gives the window this placement's state and normal rectangle.
+    void applyTo(QWidget& window, QMargins frame) const;
+
+    friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
+};
