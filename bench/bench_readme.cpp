@@ -1,8 +1,8 @@
 // How long a huge Readme (20 MB, 400,000 lines of Shift-JIS) takes to open in the viewer,
 // against handing the same decoded text to QPlainTextEdit::setPlainText in one piece.
 // Run by hand: bench_readme [lines] [bytes] [rounds]
-#include "dialogs/ReadmeReader.h"
 #include "dialogs/ReadmeDialog.h"
+#include "dialogs/ReadmeReader.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
 
@@ -32,7 +32,7 @@ QByteArray makeReadme(int lines, qint64 bytes, QString& decoded) {
     file.reserve(bytes + 1024);
     decoded.reserve(bytes);
     for (int i = 0; i < lines; ++i) {
-        const qint64 target = average / 2 + (i * 7919) % (average + 1);
+        const qint64 target = average / 2 + (qint64(i) * 7919) % (average + 1);
         QString line = QString::number(i) + QLatin1Char(' ');
         QByteArray encoded = encoder.encode(line);
         for (int w = i; encoded.size() < target; ++w) {
@@ -48,7 +48,7 @@ QByteArray makeReadme(int lines, qint64 bytes, QString& decoded) {
 }
 
 double millis(const QElapsedTimer& t) {
-    return t.nsecsElapsed() / 1e6;
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
 double median(QList<double> values) {

@@ -13,7 +13,7 @@
 namespace {
 
 const QString kReadmeFile = QStringLiteral("Readme.txt");
-constexpr qsizetype kBatchChars = 64 * 1024;
+constexpr qsizetype kBatchChars = qsizetype(64) * 1024;
 
 } // namespace
 

@@ -1,5 +1,5 @@
-// Reads the Readme line by line the way the classic run-time read text files, decoding each
-// line from the Japanese Windows code page.
+// Reads the Readme line by line: CR ends a line, Ctrl-Z ends the text, and each line is decoded
+// from the Japanese Windows code page the Readme is written in.
 #pragma once
 
 #include <QByteArray>

@@ -15,7 +15,8 @@ constexpr qint64 kRecordSize = 4;
 
 qint32 load(const QString& fileName) {
     QFile file(fileName);
-    // Read and write access, as the record is rewritten in place of this file later.
+    // Opened for writing too, though only read here: a record the game could not write back is
+    // reported at start, not at the first new best.
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         throw Failure(FileError::message(fileName, QStringLiteral("開けません"), file));
     const QByteArray record = file.read(kRecordSize);
@@ -23,8 +24,8 @@ qint32 load(const QString& fileName) {
         if (file.error() != QFileDevice::NoError)
             throw Failure(FileError::message(fileName, QStringLiteral("読み込めません"), file));
         throw Failure(QStringLiteral("%1 を読み込めません: 記録が %2 バイトしかありません")
-                           .arg(fileName)
-                           .arg(qMax<qint64>(record.size(), 0)));
+                          .arg(fileName)
+                          .arg(qMax<qint64>(record.size(), 0)));
     }
     return qFromLittleEndian<qint32>(record.constData());
 }

@@ -54,7 +54,7 @@ void write(const QString& fileName, const QString& section, const QString& key,
                      value.toUtf8().constData()) < 0)
         throw Failure(QStringLiteral("%1 を書き込めません: メモリが足りません").arg(fileName));
     std::string text;
-    ini.SetSpaces(false); // key=value, as the classic desktop writes it
+    ini.SetSpaces(false); // existing gerapon.ini files write key=value
     ini.Save(text);
 
     QSaveFile file(fileName);

@@ -10,9 +10,9 @@ namespace Application {
 void setUp() {
     QApplication::setApplicationName(QStringLiteral("ゲラポン"));
     Fonts::installSubstitutions();
-    // Raised, bevelled button faces, as on the desktop the game was made for.
-    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(classic);
+    // Raised, bevelled button faces: the playfield's panels and buttons are drawn for them.
+    if (QStyle* raised = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(raised);
 }
 
 } // namespace Application

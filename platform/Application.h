@@ -3,7 +3,7 @@
 
 namespace Application {
 
-// The title "ゲラポン" (window captions, error boxes), the font mapping and the classic look.
+// The title "ゲラポン" (window captions, error boxes), the font mapping and the raised look.
 // Call once, right after the QApplication is constructed.
 void setUp();
 

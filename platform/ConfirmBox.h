@@ -1,4 +1,4 @@
-// The classic Yes/No confirmation box.
+// The Yes/No confirmation box, worded in Japanese whatever the system language.
 #pragma once
 
 #include <QString>

@@ -1,4 +1,4 @@
-// Maps the classic Japanese font families named in the forms to fonts this system ships.
+// Maps the Japanese font families the forms name to fonts that Debian ships.
 #pragma once
 
 namespace Fonts {

@@ -1,4 +1,4 @@
-// Classic screen-centred placement of a window at its first showing.
+// Placing a window in the middle of its screen at its first showing.
 #pragma once
 
 class QWidget;

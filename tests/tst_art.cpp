@@ -27,7 +27,7 @@ const QRgb kWhite = qRgb(255, 255, 255);
 QImage readPicture(const QString& relPath, const QByteArray& format) {
     QImageReader reader(kSourceDir + '/' + relPath, format);
     reader.setDecideFormatFromContent(false);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull())
         qWarning("%s: %s", qPrintable(relPath), qPrintable(reader.errorString()));
     return image;

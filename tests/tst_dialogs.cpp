@@ -1,13 +1,13 @@
 // The help dialogs: reading the Readme line by line, the viewer, the About box, and both opened
 // from the main window's help menu while the game goes on behind them.
-#include "support/TestMain.h"
 #include "support/Glyphs.h"
 #include "support/TestFiles.h"
+#include "support/TestMain.h"
 
-#include "dialogs/ReadmeReader.h"
+#include "app/MainWindow.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/ReadmeDialog.h"
-#include "app/MainWindow.h"
+#include "dialogs/ReadmeReader.h"
 #include "platform/ErrorBox.h"
 #include "platform/Failure.h"
 #include "support/VirtualClock.h"

@@ -1,6 +1,6 @@
 // Every text the game shows has a real glyph for each character: no empty boxes.
-#include "support/TestMain.h"
 #include "support/Glyphs.h"
+#include "support/TestMain.h"
 
 #include "app/MainWindow.h"
 #include "platform/ErrorBox.h"

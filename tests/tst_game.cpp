@@ -17,7 +17,8 @@ private:
     std::unique_ptr<GameRig> m_rig;
 
     // A fresh game with a Best.dat holding `best`, or none when it is null.
-    void start(const QByteArray& best = record(0), const Game::Playfield& playfield = Game::Playfield{}) {
+    void start(const QByteArray& best = record(0),
+               const Game::Playfield& playfield = Game::Playfield{}) {
         m_rig.reset();
         QFile::remove("Best.dat");
         if (!best.isNull())
@@ -72,7 +73,8 @@ private slots:
         QCOMPARE(rig().label(GameLabel::Streak), QString("0回連続殺し"));
         QCOMPARE(rig().label(GameLabel::Best), QString("過去最高7回"));
         QCOMPARE(rig().posesShown(), 0); // both figures show their start pictures
-        QVERIFY(rig().timer(GameTimer::Walk).isEnabled() && rig().timer(GameTimer::Judge).isEnabled());
+        QVERIFY(rig().timer(GameTimer::Walk).isEnabled() &&
+                rig().timer(GameTimer::Judge).isEnabled());
     }
 
     void walk_data() {
@@ -110,7 +112,7 @@ private slots:
         QVERIFY(g().charged());
         QVERIFY(rig().timer(GameTimer::Gauge).isEnabled());
         QVERIFY(shows(Actor::Thrower, "Tame.bmp"));
-        rig().clock.advance(3 * 16);
+        rig().clock.advance(qint64(3) * IntervalTimer::kGranularityMs);
         rig().release();
         QCOMPARE(g().power(), 3);
         QVERIFY(!rig().timer(GameTimer::Gauge).isEnabled());
@@ -120,7 +122,7 @@ private slots:
     void secondPressChangesNothing() {
         start();
         rig().press();
-        rig().clock.advance(2 * 16);
+        rig().clock.advance(qint64(2) * IntervalTimer::kGranularityMs);
         const int poses = rig().posesShown();
         rig().press();
         QCOMPARE(rig().posesShown(), poses); // not even the picture is read again

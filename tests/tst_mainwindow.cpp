@@ -6,15 +6,15 @@
 #include "platform/ErrorBox.h"
 #include "platform/IntervalTimer.h"
 #include "platform/Sprite.h"
-#include "support/VirtualClock.h"
 #include "support/TestFiles.h"
+#include "support/VirtualClock.h"
 #include "ui_MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(g().charged());
         QVERIFY(timer("gaugeTimer")->isEnabled());
         QVERIFY(shows(sprite("thrower"), "Tame.bmp"));
-        m_clock.advance(3 * 16);
+        m_clock.advance(qint64(3) * IntervalTimer::kGranularityMs);
         release(button);
         QCOMPARE(g().power(), 3);
         QCOMPARE(control("gauge")->geometry(), QRect(528, 266, 17, 31));

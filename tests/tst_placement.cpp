@@ -1,7 +1,7 @@
 // Placement memory: the placement string, the INI store, and a form's placement carried from
 // one run to the next.
-#include "support/TestMain.h"
 #include "support/TestFiles.h"
+#include "support/TestMain.h"
 
 #include "placement/IniFile.h"
 #include "placement/PlacementKeeper.h"
@@ -52,8 +52,8 @@ private slots:
                                 << "0,-1,-1,-1,-1,361,333,913,690";
         QTest::newRow("maximized, negative coordinates") << "2,-1,-1,-1,-1,-8,-30,700,500"
                                                          << "2,-1,-1,-1,-1,-8,-30,700,500";
-        QTest::newRow("classic positions") << "1,-32000,-32000,-4,-23,0,0,10,10"
-                                           << "1,-32000,-32000,-4,-23,0,0,10,10";
+        QTest::newRow("minimized positions") << "1,-32000,-32000,-4,-23,0,0,10,10"
+                                             << "1,-32000,-32000,-4,-23,0,0,10,10";
         QTest::newRow("32-bit limits") << "0,-1,-1,-1,-1,2147483647,-2147483648,0,0"
                                        << "0,-1,-1,-1,-1,2147483647,-2147483648,0,0";
         QTest::newRow("8 items") << "0,-1,-1,-1,-1,361,333,913" << current;
@@ -84,13 +84,13 @@ private slots:
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("gerapon.ini"));
         QVERIFY(TestFiles::write(name, "; written by hand\n"
-                       "[Sound]\n"
-                       "Volume=3\n"
-                       "\n"
-                       "; where the windows were\n"
-                       "[Bounds]\n"
-                       "AboutBox.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"
-                       "Form1.Bounds=0,-1,-1,-1,-1,10,20,30,40\n"));
+                                       "[Sound]\n"
+                                       "Volume=3\n"
+                                       "\n"
+                                       "; where the windows were\n"
+                                       "[Bounds]\n"
+                                       "AboutBox.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"
+                                       "Form1.Bounds=0,-1,-1,-1,-1,10,20,30,40\n"));
         IniFile::write(name, QStringLiteral("Bounds"), QStringLiteral("Form1.Bounds"),
                        QStringLiteral("2,-1,-1,-1,-1,361,333,913,690"));
         const QByteArray text = TestFiles::read(name);
@@ -116,7 +116,8 @@ private slots:
         // A missing file is made, with the section and the key.
         const QString fresh = dir.filePath(QStringLiteral("new.ini"));
         IniFile::write(fresh, "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,1,2,3,4");
-        QCOMPARE(TestFiles::read(fresh), QByteArray("[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"));
+        QCOMPARE(TestFiles::read(fresh),
+                 QByteArray("[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"));
     }
 
     void failedWriteKeepsTheOldFile() {
@@ -156,7 +157,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&run.form));
         const QRect outer = run.form.frameGeometry();
         run.close();
-        const QString saved = IniFile::read(PlacementKeeper::iniFileName(), "Bounds", "Form1.Bounds");
+        const QString saved =
+            IniFile::read(PlacementKeeper::iniFileName(), "Bounds", "Form1.Bounds");
         QCOMPARE(saved, QStringLiteral("0,-1,-1,-1,-1,%1,%2,%3,%4")
                             .arg(outer.x())
                             .arg(outer.y())

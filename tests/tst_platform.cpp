@@ -4,8 +4,8 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/Failure.h"
-#include "platform/Sprite.h"
 #include "platform/IntervalTimer.h"
+#include "platform/Sprite.h"
 #include "support/VirtualClock.h"
 
 #include <QApplication>

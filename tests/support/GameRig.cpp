@@ -17,7 +17,8 @@ GameRig::GameRig(const Game::Playfield& playfield) : game(*this, playfield) {
                                                          {GameTimer::Flight, &Game::moveBall},
                                                          {GameTimer::Judge, &Game::judge}};
     for (const auto& [which, setting] : timers) {
-        auto timer = std::make_unique<IntervalTimer>(setting.first, setting.second, nullptr, &clock);
+        auto timer =
+            std::make_unique<IntervalTimer>(setting.first, setting.second, nullptr, &clock);
         const auto rule = rules.at(which);
         QObject::connect(timer.get(), &IntervalTimer::tick,
                          [this, rule] { guarded([this, rule] { (game.*rule)(); }); });

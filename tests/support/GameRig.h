@@ -35,10 +35,18 @@ public:
     IntervalTimer& timer(GameTimer timer) const { return *m_timer.at(timer); }
 
     // The player's moves, each under the catch-all as in the window.
-    void press() { guarded([this] { game.pressCharge(); }); }
-    void release() { guarded([this] { game.releaseCharge(); }); }
-    void retry() { guarded([this] { game.newAttempt(); }); }
-    void resetBest() { guarded([this] { game.resetBest(); }); }
+    void press() {
+        guarded([this] { game.pressCharge(); });
+    }
+    void release() {
+        guarded([this] { game.releaseCharge(); });
+    }
+    void retry() {
+        guarded([this] { game.newAttempt(); });
+    }
+    void resetBest() {
+        guarded([this] { game.resetBest(); });
+    }
 
     void moveActor(Actor actor, QPoint topLeft) override;
     void setActorVisible(Actor actor, bool visible) override;

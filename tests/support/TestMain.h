@@ -16,7 +16,7 @@
         QApplication app(argc, argv);                                                              \
         Application::setUp();                                                                      \
         /* A placement saved by an earlier run would carry over into this one. */                  \
-        QFile::remove(PlacementKeeper::iniFileName());                                                   \
+        QFile::remove(PlacementKeeper::iniFileName());                                             \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

@@ -1,0 +1,119 @@
+// The CPU the game costs while it waits for a throw (the target walking every 200 ms, the judge
+// looking every 16 ms), against a bare window built from the same form that moves the target
+// the same way and runs an idle 16 ms timer. Rounds alternate; medians are reported.
+// Run by hand: bench_waiting [seconds per round] [rounds]   (offscreen unless QT_QPA_PLATFORM)
+#include "app/MainWindow.h"
+#include "platform/Application.h"
+#include "platform/ErrorBox.h"
+#include "ui_MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The CPU used while `window` is shown for `seconds` of real time.
+double cpuWhileShown(QWidget& window, int seconds) {
+    window.show();
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    const double before = cpuSeconds();
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return cpuSeconds() - before;
+}
+
+// The same form, the same visible work, no game. With `relabel`, the streak label is set and
+// sized again at every 16 ms tick, as the judge did before it reported only changes.
+class BareWindow : public QMainWindow {
+public:
+    explicit BareWindow(bool relabel) {
+        m_ui.setupUi(this);
+        resize(550, m_ui.menuBar->sizeHint().height() + 313);
+        m_ui.target->move(82, 200);
+        m_ui.retryButton->hide();
+        m_ui.ball->hide();
+        connect(&m_walk, &QTimer::timeout, this, [this] {
+            QWidget* target = m_ui.target;
+            if (target->x() < 10)
+                m_step = 10;
+            if (target->x() > 200)
+                m_step = -10;
+            target->move(target->x() + m_step, target->y());
+        });
+        m_walk.start(200);
+        m_idle.setTimerType(Qt::PreciseTimer);
+        if (relabel)
+            connect(&m_idle, &QTimer::timeout, this,
+                    [this] { m_ui.streakLabel->setCaption(QStringLiteral("0回連続殺し")); });
+        m_idle.start(16);
+    }
+
+private:
+    Ui::MainWindow m_ui;
+    QTimer m_walk, m_idle;
+    int m_step = -10;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Application::setUp();
+    ErrorBox::setSink([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    QFile best(QStringLiteral("Best.dat"));
+    if (!best.open(QIODevice::WriteOnly) || best.write(QByteArray(4, '\0')) != 4)
+        return 1;
+    best.close();
+
+    std::vector<double> game, bare, relabelling;
+    for (int r = 0; r < rounds; ++r) {
+        {
+            MainWindow window;
+            game.push_back(cpuWhileShown(window, seconds));
+        }
+        {
+            BareWindow window(false);
+            bare.push_back(cpuWhileShown(window, seconds));
+        }
+        {
+            BareWindow window(true);
+            relabelling.push_back(cpuWhileShown(window, seconds));
+        }
+        std::printf("round %d: game %.1f ms, bare %.1f ms, relabelling every tick %.1f ms\n", r + 1,
+                    game.back() * 1e3, bare.back() * 1e3, relabelling.back() * 1e3);
+    }
+    const double g = median(game), b = median(bare), l = median(relabelling);
+    std::printf("median CPU over %d s: game %.1f ms, bare window %.1f ms (ratio %.2f); "
+                "relabelling every tick %.1f ms (ratio %.2f)\n",
+                seconds, g * 1e3, b * 1e3, g / b, l * 1e3, l / b);
+    return 0;
+}
