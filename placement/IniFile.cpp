@@ -1,29 +1,27 @@
 #include "placement/IniFile.h"
 
+#include "placement/IniText.h"
 #include "platform/Failure.h"
 #include "platform/FileError.h"
 
 #include <QFile>
 #include <QSaveFile>
-// Only the narrow accessor is used: the file is read and written as the bytes it holds.
-#define SI_NO_CONVERSION
-#include <SimpleIni.h>
-#include <string>
+#include <optional>
 
 namespace IniFile {
 
 namespace {
 
-// Loads the file into `ini`; false when it cannot be read. A missing file is an empty one.
-bool load(CSimpleIniA& ini, QFile& file) {
+// The file's bytes; none when it cannot be read. A missing file is an empty one.
+std::optional<QByteArray> load(QFile& file) {
     if (!file.exists())
-        return true;
+        return QByteArray();
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.readAll();
+        return std::nullopt;
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return false;
-    return ini.LoadData(data.constData(), data.size()) >= 0;
+        return std::nullopt;
+    return data;
 }
 
 QString writeFailure(const QString& fileName, const QFileDevice& file) {
@@ -33,34 +31,32 @@ QString writeFailure(const QString& fileName, const QFileDevice& file) {
 } // namespace
 
 QString read(const QString& fileName, const QString& section, const QString& key) {
-    CSimpleIniA ini;
     QFile file(fileName);
-    if (!load(ini, file))
+    const std::optional<QByteArray> text = load(file);
+    if (!text)
         return {};
     return QString::fromUtf8(
-        ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), ""));
+        IniText::value(*text, section.toUtf8(), key.toUtf8()).value_or(QByteArray()));
 }
 
 void write(const QString& fileName, const QString& section, const QString& key,
            const QString& value) {
-    CSimpleIniA ini;
+    std::optional<QByteArray> old;
     {
         // Writing over a file we could not read would lose what it holds.
-        QFile old(fileName);
-        if (!load(ini, old))
-            throw Failure(writeFailure(fileName, old));
+        QFile file(fileName);
+        old = load(file);
+        if (!old)
+            throw Failure(writeFailure(fileName, file));
     }
-    if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(),
-                     value.toUtf8().constData()) < 0)
-        throw Failure(QStringLiteral("%1 を書き込めません: メモリが足りません").arg(fileName));
-    std::string text;
-    ini.SetSpaces(false); // existing gerapon.ini files write key=value
-    ini.Save(text);
+    const QByteArray text =
+        IniText::withValue(*old, section.toUtf8(), key.toUtf8(), value.toUtf8());
 
+    // A temporary file renamed over the old one: a crash or a full disk leaves the old file whole.
     QSaveFile file(fileName);
     // Unbuffered, so that a short write shows in what write() returns.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
+        file.write(text) != text.size() || !file.commit())
         throw Failure(writeFailure(fileName, file));
 }
 
