@@ -13,6 +13,7 @@
 #include "platform/Sprite.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QShowEvent>
 
 namespace {
@@ -39,7 +40,10 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    // The playfield decides the window's size: the menu bar may lay out taller than it hints.
     resize(kPlayfieldSize.width(), ui->menuBar->sizeHint().height() + kPlayfieldSize.height());
+    layout()->activate();
+    resize(size() + (kPlayfieldSize - centralWidget()->size()));
 
     // The pieces the rules move stand where the game says; the form only gives their looks.
     const Game::Playfield& field = m_game.playfield();
@@ -50,6 +54,9 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
     setRetryVisible(field.retryVisible);
     ui->wall->setGeometry(Game::kWall);
     ui->ground->move(ui->ground->x(), Game::kGroundTop);
+    // Sized to their texts from the first frame on, whatever happens to the record.
+    setLabel(GameLabel::Streak, Game::streakText(m_game.streak()));
+    setLabel(GameLabel::Best, Game::bestText(m_game.best()));
 
     connectTimer(m_walkTimer, &Game::walk);
     connectTimer(m_gaugeTimer, &Game::growGauge);

@@ -15,8 +15,19 @@ void centreOnScreen(QWidget& window) {
         return;
     const QRect area = screen->geometry();
     const QMargins frame = WindowFrame::margins(window.windowHandle());
-    const QSize outer = window.size().grownBy(frame);
+    // A window that starts maximized or minimized is centred at its normal size, which it takes
+    // when restored. Qt forgets that size if a maximized window is given a geometry, so the state
+    // is set aside meanwhile.
+    const Qt::WindowStates state = window.windowState();
+    const Qt::WindowStates special =
+        state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+    const QSize size = special ? window.normalGeometry().size() : window.size();
+    const QSize outer = size.grownBy(frame);
     const QPoint outerTopLeft(area.x() + std::max(0, (area.width() - outer.width()) / 2),
                               area.y() + std::max(0, (area.height() - outer.height()) / 2));
-    window.setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), window.size()));
+    if (special)
+        window.setWindowState(state & ~special);
+    window.setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size));
+    if (special)
+        window.setWindowState(state);
 }

@@ -120,3 +120,53 @@ framed "$window"
 end_game
 grep -q "gerapon.ini を書き込めません" stderr.txt || fail "no report of the failed write"
 echo "failed write reported: $(grep 'gerapon.ini' stderr.txt)"
+rmdir gerapon.ini
+
+# Started maximized from a saved 600 x 400 normal rectangle: whether closed maximized or after
+# minimizing, the saved normal rectangle stays 600 x 400, centred, and un-maximizing shows it.
+# centred_rect W H: the placement string's rectangle of a W x H frame centred on the screen.
+centred_rect() {
+    local sw sh x y
+    read -r sw sh < <(xdotool getdisplaygeometry)
+    x=$(((sw - $1) / 2)) y=$(((sh - $2) / 2))
+    echo "$x,$y,$((x + $1)),$((y + $2))"
+}
+expected=$(centred_rect 600 400)
+printf '[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\n' >"$scratch/gerapon.ini"
+start_game
+framed "$window"
+poll 5 has_state "$window" MAXIMIZED_HORZ || fail "a saved maximized state was not applied"
+end_game
+echo "closed maximized after a maximized start: Form1.Bounds=$(saved)"
+[[ "$(saved)" == "2,-1,-1,-1,-1,$expected" ]] || fail "closed maximized: saved '$(saved)', expected 2,-1,-1,-1,-1,$expected"
+start_game
+framed "$window"
+poll 5 has_state "$window" MAXIMIZED_HORZ || fail "not maximized at the second start"
+xdotool windowminimize "$window"
+poll 5 has_state "$window" HIDDEN || true
+end_game
+echo "closed minimized after a maximized start: Form1.Bounds=$(saved)"
+[[ "$(saved)" == "1,-1,-1,-1,-1,$expected" ]] || fail "closed minimized: saved '$(saved)', expected 1,-1,-1,-1,-1,$expected"
+printf '[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\n' >"$scratch/gerapon.ini"
+start_game
+framed "$window"
+poll 5 has_state "$window" MAXIMIZED_HORZ || fail "not maximized at the third start"
+wmctrl -i -r "$(printf '0x%x' "$window")" -b remove,maximized_vert,maximized_horz
+read -r l r t b < <(frame "$window")
+poll 5 has_size "$window" $((600 - l - r)) $((400 - t - b)) ||
+    fail "un-maximized to $(client "$window"), not a 600 x 400 frame"
+end_game
+echo "a maximized start keeps its 600 x 400 normal size"
+
+# The rest of gerapon.ini is kept byte for byte: CR LF line ends, comments, other sections,
+# spacing, a line without '='.
+printf '; mine\r\n[Other]\r\nno equals sign\r\nA = 1\r\nA=2\r\n\r\n[bounds]\r\nform1.bounds = 0,-1,-1,-1,-1,0,0,700,500\r\nKeep=this\r\n' >"$scratch/gerapon.ini"
+before=$(od -An -c "$scratch/gerapon.ini")
+start_game
+end_game
+grep -v -i '^form1\.bounds' "$scratch/gerapon.ini" >"$scratch/after.txt"
+printf '; mine\r\n[Other]\r\nno equals sign\r\nA = 1\r\nA=2\r\n\r\n[bounds]\r\nKeep=this\r\n' >"$scratch/expected.txt"
+cmp -s "$scratch/after.txt" "$scratch/expected.txt" || fail "gerapon.ini changed beyond its placement line: $(od -An -c "$scratch/gerapon.ini")"
+grep -q $'^form1\\.bounds=0,-1,-1,-1,-1,[-0-9,]*\r$' "$scratch/gerapon.ini" || fail "placement line not rewritten in place: $(od -An -c "$scratch/gerapon.ini")"
+echo "gerapon.ini before:"; echo "$before"
+echo "gerapon.ini after:"; od -An -c "$scratch/gerapon.ini"

@@ -227,6 +227,8 @@ private slots:
         QTest::newRow("9: wall, falling") << 9 << 82 << false << 8 << QPoint(288, 140) << 82;
         QTest::newRow("10: wall's left edge") << 10 << 82 << false << 8 << QPoint(264, 140) << 82;
         QTest::newRow("11: hit") << 11 << 182 << true << 9 << QPoint(207, 275) << 142;
+        QTest::newRow("16: hit at the target's left reach")
+            << 16 << 82 << true << 9 << QPoint(72, 275) << 42;
         QTest::newRow("11: hit and ground, the miss wins")
             << 11 << 142 << false << 10 << QPoint(174, 475) << 102;
         for (int p = 34; p <= 40; ++p)

@@ -3,6 +3,7 @@
 #include "support/TestMain.h"
 
 #include "app/MainWindow.h"
+#include "placement/PlacementKeeper.h"
 #include "platform/ErrorBox.h"
 #include "platform/IntervalTimer.h"
 #include "platform/Sprite.h"
@@ -15,10 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 using TestFiles::record;
@@ -141,6 +145,47 @@ private slots:
         QVERIFY(control("retryButton")->isHidden());
     }
 
+    void playfieldIsFullSizeUnderTheMenuBar() {
+        start();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QCOMPARE(control("playfield")->size(), QSize(550, 313));
+        QCOMPARE(control("playfield")->geometry().top(),
+                 m_form->menuBar()->geometry().bottom() + 1);
+    }
+
+    // Started maximized, the window keeps its saved normal size for when it is restored, and
+    // saves that size, centred, whatever its state at closing.
+    void maximizedStartKeepsTheNormalSize_data() {
+        QTest::addColumn<bool>("minimizeBeforeClosing");
+        QTest::newRow("closed maximized") << false;
+        QTest::newRow("closed minimized") << true;
+    }
+    void maximizedStartKeepsTheNormalSize() {
+        QFETCH(bool, minimizeBeforeClosing);
+        const QString ini = PlacementKeeper::iniFileName();
+        QVERIFY(TestFiles::write(ini, "[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\n"));
+        start();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(m_form->isMaximized());
+        const QMargins frame = m_form->windowHandle()->frameMargins();
+        QCOMPARE(m_form->normalGeometry().size(), QSize(600, 400).shrunkBy(frame));
+        if (minimizeBeforeClosing)
+            m_form->showMinimized();
+        m_form.reset();
+        const QString saved = QString::fromLatin1(TestFiles::read(ini)).section('=', 1).trimmed();
+        const QStringList items = saved.split(',');
+        QCOMPARE(items.size(), 9);
+        QCOMPARE(items[0], minimizeBeforeClosing ? QString("1") : QString("2"));
+        QCOMPARE(items[7].toInt() - items[5].toInt(), 600);
+        QCOMPARE(items[8].toInt() - items[6].toInt(), 400);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(items[5].toInt(), (screen.width() - 600) / 2);
+        QCOMPARE(items[6].toInt(), (screen.height() - 400) / 2);
+        QFile::remove(ini);
+    }
+
     void anyMouseButtonCharges_data() {
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::newRow("left") << Qt::LeftButton;
@@ -205,6 +250,36 @@ private slots:
         QCOMPARE(label->text(), QString("100回連続殺し"));
         QVERIFY(label->width() > narrow);
         QCOMPARE(label->size(), label->sizeHint());
+    }
+
+    // Each label's box is as tall as its font's pixel size and as wide as its text, with the ink
+    // from the top of the box, from the first frame on; also when Best.dat cannot be read.
+    void labelBoxesFitTheirText_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::addColumn<int>("height");
+        QTest::newRow("streak") << "streakLabel" << QPoint(24, 32) << 27;
+        QTest::newRow("best") << "bestLabel" << QPoint(40, 8) << 19;
+    }
+    void labelBoxesFitTheirText() {
+        QFETCH(QString, label);
+        QFETCH(QPoint, topLeft);
+        QFETCH(int, height);
+        start(QByteArray()); // no record: reported, and the labels are sized all the same
+        auto* w = m_form->findChild<QLabel*>(label);
+        QCOMPARE(w->pos(), topLeft);
+        QCOMPARE(w->height(), height);
+        QCOMPARE(w->size(), w->sizeHint());
+        const QImage shot = w->grab().toImage();
+        int top = -1, right = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) != qRgb(255, 255, 255)) {
+                    top = top < 0 ? y : top;
+                    right = std::max(right, x);
+                }
+        QCOMPARE(top, 0);                   // ink from the top of the box
+        QVERIFY(right >= shot.width() - 3); // the box ends where the text does
     }
 
     void bestRecordIsReadAtStart_data() {
