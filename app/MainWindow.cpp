@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QShowEvent>
+#include <QStyle>
 
 namespace {
 
@@ -32,6 +33,12 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
       m_judgeTimer(new IntervalTimer(Game::kJudgeInterval, true, this, ticks)),
       m_placement(new PlacementKeeper(this)) {
     ui->setupUi(this);
+    // Light faces and dark text whatever the desktop's palette: the playfield is drawn for them.
+    // Buttons with a style sheet take the application's palette unless given their own.
+    const QPalette light = style()->standardPalette();
+    setPalette(light);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setPalette(light);
     m_walkTimer->setObjectName(QStringLiteral("walkTimer"));
     m_gaugeTimer->setObjectName(QStringLiteral("gaugeTimer"));
     m_throwTimer->setObjectName(QStringLiteral("throwTimer"));

@@ -4,6 +4,7 @@
 #include "platform/FileError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 

@@ -3,7 +3,10 @@
 #include "platform/Fonts.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace Application {
 
@@ -13,6 +16,14 @@ void setUp() {
     // Raised, bevelled button faces: the playfield's panels and buttons are drawn for them.
     if (QStyle* raised = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(raised);
+    // Every text of the game is Japanese, so Qt's own texts (a text view's context menu, a file
+    // error's reason) are too, whatever the system's language.
+    auto* qtTexts = new QTranslator(qApp);
+    if (qtTexts->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtTexts);
+    else
+        delete qtTexts;
 }
 
 } // namespace Application

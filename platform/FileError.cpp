@@ -29,7 +29,8 @@ QString message(const QString& fileName, const QString& action, const QFileDevic
         reason = file.errorString();
         break;
     }
-    return QStringLiteral("%1 を%2: %3").arg(fileName, action, reason);
+    // The whole path: a player who started the game from the wrong folder sees where it looked.
+    return QStringLiteral("%1 を%2: %3").arg(info.absoluteFilePath(), action, reason);
 }
 
 } // namespace FileError

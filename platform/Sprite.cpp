@@ -27,9 +27,15 @@ void Sprite::loadFromFile(const QString& fileName) {
             reason = QStringLiteral("ファイルを読み込めません");
         else
             reason = QStringLiteral("正しいビットマップではありません");
-        throw Failure(QStringLiteral("画像 %1 を読み込めません: %2").arg(fileName, reason));
+        throw Failure(
+            QStringLiteral("画像 %1 を読み込めません: %2").arg(info.absoluteFilePath(), reason));
     }
     setPicture(QPixmap::fromImage(image));
+}
+
+void Sprite::setStretched(bool stretched) {
+    m_stretched = stretched;
+    update();
 }
 
 void Sprite::paintEvent(QPaintEvent*) {
@@ -38,5 +44,8 @@ void Sprite::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // On a high-density screen the pixels grow as blocks: pixel art must not blur.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawPixmap(0, 0, m_picture);
+    if (m_stretched)
+        painter.drawPixmap(rect(), m_picture);
+    else
+        painter.drawPixmap(0, 0, m_picture);
 }

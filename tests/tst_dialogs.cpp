@@ -10,6 +10,7 @@
 #include "dialogs/ReadmeReader.h"
 #include "platform/ErrorBox.h"
 #include "platform/Failure.h"
+#include "platform/Sprite.h"
 #include "support/VirtualClock.h"
 
 #include <QAction>
@@ -138,7 +139,8 @@ private slots:
                 2);
             QFAIL("the read failure went unnoticed");
         } catch (const Failure& e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("Readme.txt を読み込めません")),
+            QVERIFY2(e.message().startsWith(QDir::current().filePath("Readme.txt") +
+                                            QStringLiteral(" を読み込めません")),
                      qPrintable(e.message()));
         }
         QCOMPARE(got, QStringList{"一"});
@@ -174,7 +176,8 @@ private slots:
         ReadmeDialog viewer;
         if (asFolder)
             QVERIFY(QDir().rmdir(QStringLiteral("Readme.txt")));
-        QCOMPARE(m_errors, QStringList{message});
+        // The box names the folder the game looked in, not just the file.
+        QCOMPARE(m_errors, QStringList{QDir::current().filePath(message)});
         QCOMPARE(viewerLines(viewer), QStringList{""});
     }
 
@@ -189,16 +192,16 @@ private slots:
 
     void aboutBoxShowsIconNameAndNotice() {
         AboutDialog box;
-        const auto* icon = box.findChild<QLabel*>(QStringLiteral("icon"));
-        QVERIFY(!icon->pixmap().isNull());
-        QVERIFY(icon->hasScaledContents());
+        const auto* icon = box.findChild<Sprite*>(QStringLiteral("icon"));
+        QVERIFY(!icon->picture().isNull());
+        QVERIFY(icon->isStretched());
         QCOMPARE(icon->size(), QSize(33, 33));
         QCOMPARE(box.findChild<QLabel*>(QStringLiteral("productLabel"))->text(),
                  u"ゲラポン var1.5"_qs);
         // Both labels fit inside the box beside the icon.
         for (const QLabel* label : box.findChildren<QLabel*>()) {
             QVERIFY2(box.rect().contains(label->geometry()), qPrintable(label->objectName()));
-            QVERIFY(!label->text().isEmpty() || label == icon);
+            QVERIFY(!label->text().isEmpty());
         }
     }
 

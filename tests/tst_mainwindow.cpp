@@ -20,9 +20,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
+#include <cmath>
 #include <memory>
 
 using TestFiles::record;
@@ -184,6 +186,36 @@ private slots:
         QCOMPARE(items[5].toInt(), (screen.width() - 600) / 2);
         QCOMPARE(items[6].toInt(), (screen.height() - 400) / 2);
         QFile::remove(ini);
+    }
+
+    // Under a dark desktop palette the buttons keep light faces and dark text.
+    void buttonsStayReadableUnderADarkPalette() {
+        const QPalette old = QApplication::palette();
+        QPalette dark(QColor(45, 45, 45), QColor(30, 30, 30));
+        dark.setColor(QPalette::ButtonText, QColor(20, 20, 20)); // as badly as a theme can
+        QApplication::setPalette(dark);
+        start();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        const auto luminance = [](QColor c) {
+            const auto channel = [](double v) {
+                v /= 255;
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) +
+                   0.0722 * channel(c.blue());
+        };
+        for (auto* button : m_form->findChildren<QPushButton*>()) {
+            button->ensurePolished();
+            const QPalette p = button->palette();
+            const double a = luminance(p.color(QPalette::Button));
+            const double b = luminance(p.color(QPalette::ButtonText));
+            const double contrast = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+            QVERIFY2(contrast >= 4.5,
+                     qPrintable(QString("%1: %2").arg(button->objectName()).arg(contrast)));
+            QVERIFY2(a > b, qPrintable(button->objectName())); // a light face, dark text
+        }
+        QApplication::setPalette(old);
     }
 
     void anyMouseButtonCharges_data() {

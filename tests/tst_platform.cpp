@@ -82,6 +82,47 @@ private slots:
                 QCOMPARE(out.pixel(x, y), checker.pixel(x / 2, y / 2));
     }
 
+    // Qt's own texts come in Japanese whatever the system's language.
+    void qtTextsAreJapanese_data() {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("japanese");
+        QTest::newRow("text view's menu") << "QWidgetTextControl"
+                                          << "&Copy" << u"コピー(&C)"_qs;
+        QTest::newRow("select all") << "QWidgetTextControl"
+                                    << "Select All" << u"すべてを選択"_qs;
+        QTest::newRow("save failure") << "QSaveFile"
+                                      << "Existing file %1 is not writable"
+                                      << u"既存のファイル %1 は書き込み可能ではありません"_qs;
+    }
+    void qtTextsAreJapanese() {
+        QFETCH(QString, context);
+        QFETCH(QString, english);
+        QFETCH(QString, japanese);
+        QCOMPARE(QCoreApplication::translate(qPrintable(context), qPrintable(english)), japanese);
+    }
+
+    void stretchedPictureKeepsWholePixels() {
+        // At a scale of 1.5 every drawn pixel is one of the picture's own colours: nothing blurred.
+        QImage checker(4, 4, QImage::Format_RGB32);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                checker.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        Sprite icon;
+        icon.resize(5, 5);
+        icon.setStretched(true);
+        icon.setPicture(QPixmap::fromImage(checker));
+        QPixmap dense(8, 8);
+        dense.setDevicePixelRatio(1.5);
+        dense.fill(Qt::red);
+        icon.render(&dense);
+        const QImage out = dense.toImage();
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 7; ++x)
+                QVERIFY2(out.pixel(x, y) == qRgb(0, 0, 0) || out.pixel(x, y) == qRgb(255, 255, 255),
+                         qPrintable(QString("%1,%2").arg(x).arg(y)));
+    }
+
     void guardedReportsWhatLeavesTheHandler_data() {
         QTest::addColumn<bool>("failure");
         QTest::newRow("game failure") << true;
