@@ -25,6 +25,15 @@ pixel() {
         echo "ok   $1 at $2,$3: $4"
     fi
 }
+# The playfield is exactly 313 rows: its top row is white and the row above is the menu bar.
+pixel "playfield's top row" 200 0 "#FFFFFF"
+above=$(convert shot.png -format "%[hex:u.p{200,$((py - 1))}]" info:- | cut -c1-6)
+if [[ "$above" == "FFFFFF" ]]; then
+    echo "FAIL the row above the playfield is white: the playfield is taller than 313"
+    failures=$((failures + 1))
+else
+    echo "ok   menu bar above the playfield: #$above"
+fi
 pixel "background" 200 60 "#FFFFFF"
 pixel "background" 400 200 "#FFFFFF"
 pixel "wall" 284 200 "#808080"
@@ -41,6 +50,20 @@ if [[ $red -lt 100 ]]; then
 else
     echo "ok   streak label: $red red pixels"
 fi
+
+# Where each label's ink lies, in playfield coordinates: from the top of its box at 24, 32 and
+# 40, 8, no lower.
+ink_box() { # X Y W H: the bounding box of the pixels that are not white inside the rectangle
+    convert shot.png -crop "$3x$4+$((px + $1))+$((py + $2))" +repage -fuzz 3% -fill white \
+        -opaque white -format "%@" info:- |
+        tr 'x+' '  ' | awk -v x="$1" -v y="$2" '{print $1, $2, $3 + x, $4 + y}'
+}
+read -r w h x y < <(ink_box 0 30 250 40)
+echo "streak label ink: ${w} x ${h} at $x,$y"
+[[ $y -eq 32 ]] || { echo "FAIL streak label ink starts at row $y, not 32"; failures=$((failures + 1)); }
+read -r w h x y < <(ink_box 0 0 250 31)
+echo "best label ink: ${w} x ${h} at $x,$y"
+[[ $y -eq 8 ]] || { echo "FAIL best label ink starts at row $y, not 8"; failures=$((failures + 1)); }
 
 # The gauge is one pixel high until the charge button is held; hold it and look inside.
 xdotool mousemove --window "$window" $((px + 485)) $((py + 60)) mousedown 1
