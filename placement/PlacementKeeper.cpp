@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
@@ -37,7 +39,16 @@ void PlacementKeeper::restore() {
         return;
     const QMargins frame = frameMargins();
     const WindowPlacement current = WindowPlacement::of(*m_window, frame);
-    WindowPlacement placement = current.merged(*items);
+    // A size the window cannot take (too small to see or close, too large for the screen, beyond
+    // what the numbers can hold) is not applied as it stands.
+    const QSize minimum = m_window->minimumSizeHint()
+                              .expandedTo(m_window->minimumSize())
+                              .expandedTo(QSize(1, 1))
+                              .grownBy(frame);
+    const QScreen* screen =
+        m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+    const QSize maximum = screen ? screen->availableGeometry().size() : minimum;
+    WindowPlacement placement = current.merged(*items).sane(current, minimum, maximum);
     // Only the three states exist. A saved minimized state is left out unless asked for.
     if (placement.state < WindowPlacement::Normal || placement.state > WindowPlacement::Maximized ||
         (placement.state == WindowPlacement::Minimized && !m_resumeMinimized))

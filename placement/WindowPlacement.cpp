@@ -2,6 +2,8 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
+#include <limits>
 
 std::optional<WindowPlacement::Items> WindowPlacement::parse(const QString& text) {
     const QStringList parts = text.split(u',');
@@ -37,6 +39,33 @@ WindowPlacement WindowPlacement::merged(const Items& items) const {
 QString WindowPlacement::toString() const {
     return QString::asprintf("%d,%d,%d,%d,%d,%d,%d,%d,%d", state, minPosition.x(), minPosition.y(),
                              maxPosition.x(), maxPosition.y(), left, top, right, bottom);
+}
+
+namespace {
+
+// One side of the normal rectangle, from `low` to `high`: kept when its length lies within
+// `minimum` and `maximum`, shortened to `maximum` when longer, and otherwise the current side.
+void fitSide(int& low, int& high, int currentLow, int currentHigh, int minimum, int maximum) {
+    const qint64 length = qint64(high) - low;
+    if (length < minimum || length > std::numeric_limits<int>::max()) {
+        low = currentLow;
+        high = currentHigh;
+    } else if (length > maximum) {
+        low = int(std::min<qint64>(low, qint64(std::numeric_limits<int>::max()) - maximum));
+        high = low + maximum;
+    }
+}
+
+} // namespace
+
+WindowPlacement WindowPlacement::sane(const WindowPlacement& current, QSize minimum,
+                                      QSize maximum) const {
+    WindowPlacement p = *this;
+    fitSide(p.left, p.right, current.left, current.right, minimum.width(),
+            std::max(minimum.width(), maximum.width()));
+    fitSide(p.top, p.bottom, current.top, current.bottom, minimum.height(),
+            std::max(minimum.height(), maximum.height()));
+    return p;
 }
 
 WindowPlacement WindowPlacement::of(const QWidget& window, QMargins frame) {

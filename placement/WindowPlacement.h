@@ -4,6 +4,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <optional>
@@ -31,9 +32,14 @@ struct WindowPlacement {
 
     QString toString() const;
 
+    // This placement with a normal rectangle the window can take: a width or height below
+    // `minimum` or beyond 32 bits keeps the one of `current`, one beyond `maximum` is reduced
+    // to it. Computed without overflow whatever the items hold.
+    WindowPlacement sane(const WindowPlacement& current, QSize minimum, QSize maximum) const;
+
     // The window's placement, its outer rectangle grown from the client area by `frame`.
     static WindowPlacement of(const QWidget& window, QMargins frame);
-    // Gives the window this placement's state and normal rectangle.
+    // Gives the window this placement's state and normal rectangle, which must be sane().
     void applyTo(QWidget& window, QMargins frame) const;
 
     friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;

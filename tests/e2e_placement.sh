@@ -170,3 +170,20 @@ cmp -s "$scratch/after.txt" "$scratch/expected.txt" || fail "gerapon.ini changed
 grep -q $'^form1\\.bounds=0,-1,-1,-1,-1,[-0-9,]*\r$' "$scratch/gerapon.ini" || fail "placement line not rewritten in place: $(od -An -c "$scratch/gerapon.ini")"
 echo "gerapon.ini before:"; echo "$before"
 echo "gerapon.ini after:"; od -An -c "$scratch/gerapon.ini"
+
+# A size the window cannot take: it still shows at a size it can take, closes from the desktop,
+# and saves a rectangle it can take again.
+for bad in "0,-1,-1,-1,-1,500,500,100,100" "2,-1,-1,-1,-1,0,0,2,2" \
+    "0,-1,-1,-1,-1,-2147483648,-2147483648,2147483647,2147483647" "0,-1,-1,-1,-1,0,0,99999,99999"; do
+    printf '[Bounds]\nForm1.Bounds=%s\n' "$bad" >"$scratch/gerapon.ini"
+    start_game
+    framed "$window"
+    read -r _ _ w h < <(client "$window")
+    read -r sw sh < <(xdotool getdisplaygeometry)
+    ((w >= 100 && h >= 100 && w <= sw && h <= sh)) || fail "saved $bad: client $w x $h"
+    end_game
+    IFS=, read -r _ _ _ _ _ l t r b <<<"$(saved)"
+    ((r - l >= 100 && b - t >= 100 && r - l <= sw && b - t <= sh)) ||
+        fail "saved $bad: then saved $(saved)"
+    echo "saved $bad: shown at $w x $h, then saved $(saved)"
+done

@@ -8,7 +8,9 @@
 #include "platform/Failure.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -228,6 +230,49 @@ private slots:
         Run run;
         QCOMPARE(run.form.size(), QSize(558, 359));
         QCOMPARE(run.form.windowState(), Qt::WindowNoState);
+    }
+
+    // A size the window cannot take is not applied as saved: too small or beyond 32 bits keeps
+    // the window's own, larger than the screen is reduced to the screen's available area. The
+    // window shows, and the next save writes a rectangle it can take again.
+    void unusableSizes_data() {
+        QTest::addColumn<QString>("saved");
+        // The outer size the window takes; -1 for the window's own, 0 for the screen's.
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("negative size") << "0,-1,-1,-1,-1,500,500,100,100" << -1 << -1;
+        QTest::newRow("two pixels wide") << "0,-1,-1,-1,-1,100,100,102,400" << -1 << 300;
+        QTest::newRow("zero, maximized") << "2,-1,-1,-1,-1,500,500,500,500" << -1 << -1;
+        QTest::newRow("32-bit extremes")
+            << "0,-1,-1,-1,-1,-2147483648,-2147483648,2147483647,2147483647" << -1 << -1;
+        QTest::newRow("huge") << "0,-1,-1,-1,-1,0,0,99999,99999" << 0 << 0;
+        QTest::newRow("at the top of 32 bits")
+            << "0,-1,-1,-1,-1,2147483000,2147483000,2147483600,2147483400" << 600 << 400;
+    }
+    void unusableSizes() {
+        QFETCH(QString, saved);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(TestFiles::write(PlacementKeeper::iniFileName(),
+                                 "[Bounds]\nForm1.Bounds=" + saved.toLatin1() + "\n"));
+        Run run;
+        const QMargins frame = run.form.windowHandle()->frameMargins();
+        const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const auto pick = [](int want, int own, int screen) {
+            return want < 0 ? own : want == 0 ? screen : want;
+        };
+        const QSize outer(pick(width, 558 + frame.left() + frame.right(), available.width()),
+                          pick(height, 359 + frame.top() + frame.bottom(), available.height()));
+        QCOMPARE(run.form.normalGeometry().size(), outer.shrunkBy(frame));
+        run.form.showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(&run.form));
+        QCOMPARE(run.form.size(), outer.shrunkBy(frame));
+        run.close();
+        const auto items = WindowPlacement::parse(
+            IniFile::read(PlacementKeeper::iniFileName(), "Bounds", "Form1.Bounds"));
+        QVERIFY(items);
+        QCOMPARE(qint64(*(*items)[7]) - *(*items)[5], qint64(outer.width()));
+        QCOMPARE(qint64(*(*items)[8]) - *(*items)[6], qint64(outer.height()));
     }
 
     void saveBoundsOffNeitherRestoresNorSaves() {
