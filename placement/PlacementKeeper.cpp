@@ -26,6 +26,25 @@ QString PlacementKeeper::iniFileName() {
     return QDir(exe.absolutePath()).filePath(exe.completeBaseName() + QStringLiteral(".ini"));
 }
 
+PlacementKeeper::IniFiles PlacementKeeper::iniFiles(const QString& besideExecutable,
+                                                    bool folderWritable,
+                                                    const QString& stateFolder) {
+    if (folderWritable)
+        return {besideExecutable, besideExecutable};
+    const QString own = QDir(stateFolder).filePath(QFileInfo(besideExecutable).fileName());
+    return {QFileInfo::exists(own) || !QFileInfo::exists(besideExecutable) ? own : besideExecutable,
+            own};
+}
+
+PlacementKeeper::IniFiles PlacementKeeper::iniFiles() {
+    const QString beside = iniFileName();
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state)) // unset, empty or relative: the default
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    const bool writable = QFileInfo(QFileInfo(beside).absolutePath()).isWritable();
+    return iniFiles(beside, writable, QDir(state).filePath(QStringLiteral("gerapon")));
+}
+
 void PlacementKeeper::restore() {
     if (!m_watched) {
         m_window->winId(); // creates the native window when it does not exist yet
@@ -34,7 +53,7 @@ void PlacementKeeper::restore() {
     }
     if (!m_saveSize)
         return;
-    const auto items = WindowPlacement::parse(IniFile::read(iniFileName(), kSection, kKey));
+    const auto items = WindowPlacement::parse(IniFile::read(iniFiles().readFrom, kSection, kKey));
     if (!items)
         return;
     const QMargins frame = frameMargins();
@@ -64,8 +83,9 @@ QMargins PlacementKeeper::frameMargins() {
 }
 
 void PlacementKeeper::save() {
-    IniFile::write(iniFileName(), kSection, kKey,
-                   WindowPlacement::of(*m_window, frameMargins()).toString());
+    const QString file = iniFiles().writeTo;
+    QDir().mkpath(QFileInfo(file).absolutePath()); // the state folder may not exist yet
+    IniFile::write(file, kSection, kKey, WindowPlacement::of(*m_window, frameMargins()).toString());
 }
 
 bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {

@@ -40,6 +40,19 @@ public:
     // The executable's full path with its extension, if any, replaced by ".ini".
     static QString iniFileName();
 
+    // Where the placement is read from and written to. Beside the executable, so that each copy
+    // of the game keeps its own. Where that folder cannot be written (an installed game), in the
+    // user's state folder instead, though a file beside the executable is still read until the
+    // user has one of their own.
+    struct IniFiles {
+        QString readFrom;
+        QString writeTo;
+    };
+    static IniFiles iniFiles(const QString& besideExecutable, bool folderWritable,
+                             const QString& stateFolder);
+    // The same for this program: $XDG_STATE_HOME/gerapon, by default ~/.local/state/gerapon.
+    static IniFiles iniFiles();
+
     // Sees every event of the native window before the window does, and passes each one on.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

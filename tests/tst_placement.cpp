@@ -150,6 +150,46 @@ private slots:
         QCOMPARE(PlacementKeeper::iniFileName(), exe + QStringLiteral(".ini")); // no extension here
     }
 
+    // An installed game, whose folder the player cannot write, keeps the placement in the
+    // player's state folder; a file beside the executable is read until the player has one.
+    void iniFilesWhereTheFolderIsReadOnly_data() {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("besideExists");
+        QTest::addColumn<bool>("ownExists");
+        QTest::addColumn<QString>("readFrom");
+        QTest::addColumn<QString>("writeTo");
+        QTest::newRow("portable") << true << true << true << "beside"
+                                  << "beside";
+        QTest::newRow("portable, first run") << true << false << false << "beside"
+                                             << "beside";
+        QTest::newRow("installed, first run") << false << false << false << "own"
+                                              << "own";
+        QTest::newRow("installed with a shipped file") << false << true << false << "beside"
+                                                       << "own";
+        QTest::newRow("installed, saved before") << false << true << true << "own"
+                                                 << "own";
+    }
+    void iniFilesWhereTheFolderIsReadOnly() {
+        QFETCH(bool, writable);
+        QFETCH(bool, besideExists);
+        QFETCH(bool, ownExists);
+        QFETCH(QString, readFrom);
+        QFETCH(QString, writeTo);
+        QTemporaryDir dir;
+        const QString beside = dir.filePath("games/gerapon.ini");
+        const QString own = dir.filePath("state/gerapon/gerapon.ini");
+        QVERIFY(QDir().mkpath(dir.filePath("games")) &&
+                QDir().mkpath(dir.filePath("state/gerapon")));
+        if (besideExists)
+            QVERIFY(TestFiles::write(beside, "[Bounds]\n"));
+        if (ownExists)
+            QVERIFY(TestFiles::write(own, "[Bounds]\n"));
+        const auto files =
+            PlacementKeeper::iniFiles(beside, writable, dir.filePath("state/gerapon"));
+        QCOMPARE(files.readFrom, readFrom == "own" ? own : beside);
+        QCOMPARE(files.writeTo, writeTo == "own" ? own : beside);
+    }
+
     void firstRunRestoresNothingAndSavesOnDestroy() {
         Run run;
         QCOMPARE(run.form.size(), QSize(558, 359));
