@@ -38,6 +38,14 @@ QByteArray readBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QStringList artMaps() {
+    QStringList paths;
+    const QDir art(kSourceDir + "/art");
+    for (const QString& map : art.entryList({"*.txt"}, QDir::Files, QDir::Name))
+        paths << art.filePath(map);
+    return paths;
+}
+
 // Lowest row holding anything but white, looking only at the columns that show.
 int lowestDrawnRow(const QImage& image, int visibleWidth) {
     for (int y = image.height() - 1; y >= 0; --y)
@@ -58,6 +66,8 @@ private slots:
     void standsOnTheGroundLine_data();
     void standsOnTheGroundLine();
     void thrownBallHasLeftTheHand();
+    void pngChecksumsAreTheStandardOnes_data();
+    void pngChecksumsAreTheStandardOnes();
     void mapsEncodeToTheShippedFiles();
 };
 
@@ -166,26 +176,51 @@ void TestArt::thrownBallHasLeftTheHand() {
     QVERIFY(greyPixels(readPicture("forms/images/Thrower.bmp", "bmp")) > 50);
 }
 
-// The maps in art/ are the pictures' source: each encodes to its shipped file byte for byte, and
+void TestArt::pngChecksumsAreTheStandardOnes_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<quint32>("crc");
+    QTest::addColumn<quint32>("adler");
+
+    QTest::newRow("empty") << QByteArray() << 0x00000000u << 0x00000001u;
+    QTest::newRow("digits") << QByteArray("123456789") << 0xcbf43926u << 0x091e01deu;
+    QTest::newRow("word") << QByteArray("Wikipedia") << 0xadaac02eu << 0x11e60398u;
+    // Long enough for Adler-32's sums to wrap around their modulus many times.
+    QTest::newRow("long") << QByteArray(100000, char(0xff)) << 0x68c6cec4u << 0x149a302cu;
+}
+
+// Image readers check a chunk's CRC but may skip the zlib stream's Adler-32, so both are pinned
+// to known values here.
+void TestArt::pngChecksumsAreTheStandardOnes() {
+    QFETCH(QByteArray, data);
+    QFETCH(quint32, crc);
+    QFETCH(quint32, adler);
+
+    const std::vector<std::uint8_t> bytes(data.begin(), data.end());
+    QCOMPARE(quint32(artmap::crc32(bytes, 0, bytes.size())), crc);
+    QCOMPARE(quint32(artmap::adler32(bytes)), adler);
+}
+
+// The maps in art/ are the pictures' source: each encodes to its shipped files byte for byte, and
 // every shipped picture has a map.
 void TestArt::mapsEncodeToTheShippedFiles() {
-    const QDir art(kSourceDir + "/art");
-    const QStringList maps = art.entryList({"*.txt"}, QDir::Files, QDir::Name);
     QSet<QString> outputs;
-    for (const QString& map : maps) {
+    for (const QString& map : artMaps()) {
         artmap::Picture picture;
         try {
-            picture = artmap::readMap(art.filePath(map).toStdString());
+            picture = artmap::readMap(map.toStdString());
         } catch (const std::exception& e) {
             QFAIL(e.what());
         }
-        const std::vector<std::uint8_t> encoded = artmap::encode(picture);
-        const QString output = QString::fromStdString(picture.output);
-        const QByteArray shipped = readBytes(kSourceDir + '/' + output);
-        QVERIFY2(shipped == QByteArray(reinterpret_cast<const char*>(encoded.data()),
-                                       qsizetype(encoded.size())),
-                 qPrintable(map + " does not encode to " + output + "; run scripts/make-art"));
-        outputs.insert(output);
+        for (const artmap::Output& o : picture.outputs) {
+            const std::vector<std::uint8_t> encoded = artmap::encode(picture, o);
+            const QString output = QString::fromStdString(o.path);
+            const QByteArray shipped = readBytes(kSourceDir + '/' + output);
+            QVERIFY2(shipped == QByteArray(reinterpret_cast<const char*>(encoded.data()),
+                                           qsizetype(encoded.size())),
+                     qPrintable(map + " does not encode to " + output + "; run scripts/make-art"));
+            QVERIFY2(!outputs.contains(output), qPrintable(output + " is written by two maps"));
+            outputs.insert(output);
+        }
     }
     const QStringList data = QDir(kSourceDir + "/data").entryList({"*.bmp"}, QDir::Files);
     const QStringList images = QDir(kSourceDir + "/forms/images").entryList(QDir::Files);
