@@ -1,14 +1,18 @@
 // The shipped pictures: each decodes as the game reads it, has its size and colour depth, sits on
 // the playfield's white (the icon on a see-through background), stands on the ground line, and is
-// exactly what its pixel map encodes to.
+// exactly what its pixel map encodes to. The desktop icons are there at every size.
 #include "TestMain.h"
 
 #include "tools/mkart/ArtMap.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
 #include <QSet>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -46,6 +50,17 @@ QStringList artMaps() {
     return paths;
 }
 
+// The map that writes `relPath`, and its output line for it.
+std::optional<std::pair<artmap::Picture, artmap::Output>> mapWriting(const QString& relPath) {
+    for (const QString& map : artMaps()) {
+        const artmap::Picture picture = artmap::readMap(map.toStdString());
+        for (const artmap::Output& o : picture.outputs)
+            if (QString::fromStdString(o.path) == relPath)
+                return std::make_pair(picture, o);
+    }
+    return std::nullopt;
+}
+
 // Lowest row holding anything but white, looking only at the columns that show.
 int lowestDrawnRow(const QImage& image, int visibleWidth) {
     for (int y = image.height() - 1; y >= 0; --y)
@@ -68,6 +83,8 @@ private slots:
     void thrownBallHasLeftTheHand();
     void pngChecksumsAreTheStandardOnes_data();
     void pngChecksumsAreTheStandardOnes();
+    void desktopIconIsItsMapInBlocks_data();
+    void desktopIconIsItsMapInBlocks();
     void mapsEncodeToTheShippedFiles();
 };
 
@@ -200,6 +217,57 @@ void TestArt::pngChecksumsAreTheStandardOnes() {
     QCOMPARE(quint32(artmap::adler32(bytes)), adler);
 }
 
+void TestArt::desktopIconIsItsMapInBlocks_data() {
+    QTest::addColumn<int>("side");
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::newRow(qPrintable(QString::number(side))) << side;
+}
+
+// Each desktop icon decodes at exactly its size with an alpha channel and see-through corners, and
+// every pixel is its map pixel's colour (alpha 0 for the see-through one): whole blocks, no blur.
+void TestArt::desktopIconIsItsMapInBlocks() {
+    QFETCH(int, side);
+    const QString path =
+        QStringLiteral("desktop/icons/hicolor/%1x%1/apps/jp.gerapon.Gerapon.png").arg(side);
+
+    const QImage image = readPicture(path, "png");
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), QSize(side, side));
+    QVERIFY(image.hasAlphaChannel());
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(side - 1, 0), QPoint(0, side - 1), QPoint(side - 1, side - 1)})
+        QCOMPARE(qAlpha(image.pixel(corner)), 0);
+
+    std::optional<std::pair<artmap::Picture, artmap::Output>> source;
+    try {
+        source = mapWriting(path);
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
+    QVERIFY2(source, qPrintable("no map in art/ writes " + path));
+    const auto& [picture, output] = *source;
+    int opaque = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int i =
+                picture.at(output.crop + x / output.scale, output.crop + y / output.scale);
+            const artmap::Rgb c = picture.palette[std::size_t(i)];
+            const QRgb got = image.pixel(x, y);
+            const bool match =
+                i == picture.transparent ? qAlpha(got) == 0 : got == qRgba(c.r, c.g, c.b, 255);
+            if (!match)
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2 is #%3, not map colour %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(got, 8, 16, QChar('0'))
+                                     .arg(i)));
+            opaque += i != picture.transparent;
+        }
+    }
+    // A picture, not a speck: most of the square is drawn.
+    QVERIFY2(opaque > side * side / 2, qPrintable(QString::number(opaque)));
+}
+
 // The maps in art/ are the pictures' source: each encodes to its shipped files byte for byte, and
 // every shipped picture has a map.
 void TestArt::mapsEncodeToTheShippedFiles() {
@@ -228,6 +296,12 @@ void TestArt::mapsEncodeToTheShippedFiles() {
         QVERIFY2(outputs.contains("data/" + f), qPrintable(f));
     for (const QString& f : images)
         QVERIFY2(outputs.contains("forms/images/" + f), qPrintable(f));
+    const QDir root(kSourceDir);
+    QDirIterator icons(kSourceDir + "/desktop/icons", QDir::Files, QDirIterator::Subdirectories);
+    while (icons.hasNext()) {
+        const QString f = root.relativeFilePath(icons.next());
+        QVERIFY2(outputs.contains(f), qPrintable(f));
+    }
 }
 
 GERAPON_TEST_MAIN(TestArt)
