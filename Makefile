@@ -1,11 +1,11 @@
-# Set-up, play and test; each target installs what it is missing first (see README.md).
+# Set-up, play, test and install; each target installs what it is missing first (see README.md).
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 RUN_DIR = $(BUILD_DIR)/run
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
-.PHONY: game run test clean
+.PHONY: game run test install uninstall clean
 
 # Only the game and the data files it runs with: no tests, tools or benchmarks.
 game:
@@ -22,6 +22,13 @@ test:
 	$(CONFIGURE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# For the current user, no root: under ~/.local/share (scripts/user-install).
+install: game
+	scripts/user-install $(BUILD_DIR)
+
+uninstall:
+	scripts/user-install --uninstall
 
 # Everything but the player's record and window placement in the run folder: they are not build
 # products, and they never leave their place.
