@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 RUN_DIR = $(BUILD_DIR)/run
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
-.PHONY: game run test install uninstall clean
+.PHONY: game run test install uninstall package clean
 
 # Only the game and the data files it runs with: no tests, tools or benchmarks.
 game:
@@ -29,6 +29,13 @@ install: game
 
 uninstall:
 	scripts/user-install --uninstall
+
+package:
+	scripts/install-deps --package
+	$(CONFIGURE)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target gerapon debfiles
+	cd $(BUILD_DIR) && cpack
+	@echo "The package is in $(BUILD_DIR)/package/"
 
 # Everything but the player's record and window placement in the run folder: they are not build
 # products, and they never leave their place.
