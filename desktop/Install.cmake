@@ -59,7 +59,7 @@ foreach(file IN ITEMS ${CMAKE_CURRENT_LIST_DIR}/gerapon.6 ${deb_dir}/changelog.D
         VERBATIM)
     list(APPEND deb_gz ${deb_dir}/${name}.gz)
 endforeach()
-add_custom_target(debfiles DEPENDS ${deb_gz})
+add_custom_target(debfiles ALL DEPENDS ${deb_gz})
 
 install(TARGETS gerapon RUNTIME DESTINATION lib/games/gerapon COMPONENT deb)
 install(PROGRAMS ${deb_dir}/gerapon DESTINATION games COMPONENT deb)
