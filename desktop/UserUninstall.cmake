@@ -45,7 +45,7 @@ endif()
 if(kept)
     list(JOIN kept " and " kept)
     message("ゲラポン is uninstalled. Kept in ${game}: ${kept}. "
-            "Delete that folder to remove them too.")
+            "Delete the folder to remove everything.")
 else()
     message("ゲラポン is uninstalled.")
 endif()
