@@ -50,10 +50,13 @@ has_size "$window" 700 450 || fail "the second start did not find its placement:
 end_game || fail "the second start did not end cleanly"
 echo "second start: found the record and the placement"
 
-# Installing again keeps the record; uninstalling leaves only the record and the placement.
+# Installing again keeps the record and the placement; uninstalling leaves only those two.
 printf '\x2a\0\0\0' >"$game_dir/Best.dat"
+cp "$game_dir/gerapon.ini" "$home/placement"
 "${player_env[@]}" "$src/scripts/user-install" "$bin" >/dev/null
 [[ $(od -An -tx1 "$game_dir/Best.dat") == " 2a 00 00 00" ]] || fail "installing again replaced the record"
+cmp -s "$game_dir/gerapon.ini" "$home/placement" || fail "installing again changed the placement"
+rm "$home/placement"
 out=$("${player_env[@]}" "$src/scripts/user-install" --uninstall 2>&1)
 grep -qF "Kept in $game_dir: Best.dat" <<<"$out" || fail "uninstalling did not say what it kept: $out"
 left=$(cd "$home" && find . -type f | sort | tr '\n' ' ')
