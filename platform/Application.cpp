@@ -12,6 +12,8 @@ namespace Application {
 
 void setUp() {
     QApplication::setApplicationName(QStringLiteral("ゲラポン"));
+    // Docks and task bars group the window with the launcher that has this desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.gerapon.Gerapon"));
     Fonts::installSubstitutions();
     // Raised, bevelled button faces: the playfield's panels and buttons are drawn for them.
     if (QStyle* raised = QStyleFactory::create(QStringLiteral("Windows")))

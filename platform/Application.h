@@ -3,7 +3,8 @@
 
 namespace Application {
 
-// The title "ゲラポン" (window captions, error boxes), the font mapping and the raised look.
+// The title "ゲラポン" (window captions, error boxes), the desktop entry the windows belong to,
+// the font mapping, the raised look and Qt's own texts in Japanese.
 // Call once, right after the QApplication is constructed.
 void setUp();
 

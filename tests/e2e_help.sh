@@ -16,16 +16,8 @@ gone() {
 
 # check_dialog KEY TITLE WIDTH HEIGHT: opens the dialog from the help menu and looks at it.
 check_dialog() {
-    local dialog w h x y attempt
-    # A key that arrives before the menu is open is lost: try again, from a closed menu.
-    for attempt in 1 2 3; do
-        xdotool windowactivate --sync "$window" key --clearmodifiers alt+h
-        sleep 0.3
-        xdotool key "$1"
-        dialog=$(wait_window "$2" 5 2>/dev/null) && break
-        xdotool key Escape Escape
-    done
-    [[ -n "$dialog" ]] || {
+    local dialog w h x y
+    dialog=$(open_help "$window" "$1" "$2") || {
         echo "FAIL $2 did not open"
         failures=$((failures + 1))
         return

@@ -1,14 +1,18 @@
 // The shipped pictures: each decodes as the game reads it, has its size and colour depth, sits on
 // the playfield's white (the icon on a see-through background), stands on the ground line, and is
-// exactly what its pixel map encodes to.
+// exactly what its pixel map encodes to. The desktop icons are there at every size.
 #include "support/TestMain.h"
 
 #include "tools/mkart/ArtMap.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
 #include <QSet>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -38,6 +42,25 @@ QByteArray readBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QStringList artMaps() {
+    QStringList paths;
+    const QDir art(kSourceDir + "/art");
+    for (const QString& map : art.entryList({"*.txt"}, QDir::Files, QDir::Name))
+        paths << art.filePath(map);
+    return paths;
+}
+
+// The map that writes `relPath`, and its output line for it.
+std::optional<std::pair<artmap::Picture, artmap::Output>> mapWriting(const QString& relPath) {
+    for (const QString& map : artMaps()) {
+        const artmap::Picture picture = artmap::readMap(map.toStdString());
+        for (const artmap::Output& o : picture.outputs)
+            if (QString::fromStdString(o.path) == relPath)
+                return std::make_pair(picture, o);
+    }
+    return std::nullopt;
+}
+
 // Lowest row holding anything but white, looking only at the columns that show.
 int lowestDrawnRow(const QImage& image, int visibleWidth) {
     for (int y = image.height() - 1; y >= 0; --y)
@@ -58,6 +81,10 @@ private slots:
     void standsOnTheGroundLine_data();
     void standsOnTheGroundLine();
     void thrownBallHasLeftTheHand();
+    void pngChecksumsAreTheStandardOnes_data();
+    void pngChecksumsAreTheStandardOnes();
+    void desktopIconIsItsMapInBlocks_data();
+    void desktopIconIsItsMapInBlocks();
     void mapsEncodeToTheShippedFiles();
 };
 
@@ -166,26 +193,102 @@ void TestArt::thrownBallHasLeftTheHand() {
     QVERIFY(greyPixels(readPicture("forms/images/Thrower.bmp", "bmp")) > 50);
 }
 
-// The maps in art/ are the pictures' source: each encodes to its shipped file byte for byte, and
+void TestArt::pngChecksumsAreTheStandardOnes_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<quint32>("crc");
+    QTest::addColumn<quint32>("adler");
+
+    QTest::newRow("empty") << QByteArray() << 0x00000000u << 0x00000001u;
+    QTest::newRow("digits") << QByteArray("123456789") << 0xcbf43926u << 0x091e01deu;
+    QTest::newRow("word") << QByteArray("Wikipedia") << 0xadaac02eu << 0x11e60398u;
+    // Long enough for Adler-32's sums to wrap around their modulus many times.
+    QTest::newRow("long") << QByteArray(100000, char(0xff)) << 0x68c6cec4u << 0x149a302cu;
+}
+
+// Image readers check a chunk's CRC but may skip the zlib stream's Adler-32, so both are pinned
+// to known values here.
+void TestArt::pngChecksumsAreTheStandardOnes() {
+    QFETCH(QByteArray, data);
+    QFETCH(quint32, crc);
+    QFETCH(quint32, adler);
+
+    const std::vector<std::uint8_t> bytes(data.begin(), data.end());
+    QCOMPARE(quint32(artmap::crc32(bytes, 0, bytes.size())), crc);
+    QCOMPARE(quint32(artmap::adler32(bytes)), adler);
+}
+
+void TestArt::desktopIconIsItsMapInBlocks_data() {
+    QTest::addColumn<int>("side");
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::newRow(qPrintable(QString::number(side))) << side;
+}
+
+// Each desktop icon decodes at exactly its size with an alpha channel and see-through corners, and
+// every pixel is its map pixel's colour (alpha 0 for the see-through one): whole blocks, no blur.
+void TestArt::desktopIconIsItsMapInBlocks() {
+    QFETCH(int, side);
+    const QString path =
+        QStringLiteral("desktop/icons/hicolor/%1x%1/apps/jp.gerapon.Gerapon.png").arg(side);
+
+    const QImage image = readPicture(path, "png");
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), QSize(side, side));
+    QVERIFY(image.hasAlphaChannel());
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(side - 1, 0), QPoint(0, side - 1), QPoint(side - 1, side - 1)})
+        QCOMPARE(qAlpha(image.pixel(corner)), 0);
+
+    std::optional<std::pair<artmap::Picture, artmap::Output>> source;
+    try {
+        source = mapWriting(path);
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
+    QVERIFY2(source, qPrintable("no map in art/ writes " + path));
+    const auto& [picture, output] = *source;
+    int opaque = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int i =
+                picture.at(output.crop + x / output.scale, output.crop + y / output.scale);
+            const artmap::Rgb c = picture.palette[std::size_t(i)];
+            const QRgb got = image.pixel(x, y);
+            const bool match =
+                i == picture.transparent ? qAlpha(got) == 0 : got == qRgba(c.r, c.g, c.b, 255);
+            if (!match)
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2 is #%3, not map colour %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(got, 8, 16, QChar('0'))
+                                     .arg(i)));
+            opaque += i != picture.transparent;
+        }
+    }
+    // A picture, not a speck: most of the square is drawn.
+    QVERIFY2(opaque > side * side / 2, qPrintable(QString::number(opaque)));
+}
+
+// The maps in art/ are the pictures' source: each encodes to its shipped files byte for byte, and
 // every shipped picture has a map.
 void TestArt::mapsEncodeToTheShippedFiles() {
-    const QDir art(kSourceDir + "/art");
-    const QStringList maps = art.entryList({"*.txt"}, QDir::Files, QDir::Name);
     QSet<QString> outputs;
-    for (const QString& map : maps) {
+    for (const QString& map : artMaps()) {
         artmap::Picture picture;
         try {
-            picture = artmap::readMap(art.filePath(map).toStdString());
+            picture = artmap::readMap(map.toStdString());
         } catch (const std::exception& e) {
             QFAIL(e.what());
         }
-        const std::vector<std::uint8_t> encoded = artmap::encode(picture);
-        const QString output = QString::fromStdString(picture.output);
-        const QByteArray shipped = readBytes(kSourceDir + '/' + output);
-        QVERIFY2(shipped == QByteArray(reinterpret_cast<const char*>(encoded.data()),
-                                       qsizetype(encoded.size())),
-                 qPrintable(map + " does not encode to " + output + "; run scripts/make-art"));
-        outputs.insert(output);
+        for (const artmap::Output& o : picture.outputs) {
+            const std::vector<std::uint8_t> encoded = artmap::encode(picture, o);
+            const QString output = QString::fromStdString(o.path);
+            const QByteArray shipped = readBytes(kSourceDir + '/' + output);
+            QVERIFY2(shipped == QByteArray(reinterpret_cast<const char*>(encoded.data()),
+                                           qsizetype(encoded.size())),
+                     qPrintable(map + " does not encode to " + output + "; run scripts/make-art"));
+            QVERIFY2(!outputs.contains(output), qPrintable(output + " is written by two maps"));
+            outputs.insert(output);
+        }
     }
     const QStringList data = QDir(kSourceDir + "/data").entryList({"*.bmp"}, QDir::Files);
     const QStringList images = QDir(kSourceDir + "/forms/images").entryList(QDir::Files);
@@ -193,6 +296,12 @@ void TestArt::mapsEncodeToTheShippedFiles() {
         QVERIFY2(outputs.contains("data/" + f), qPrintable(f));
     for (const QString& f : images)
         QVERIFY2(outputs.contains("forms/images/" + f), qPrintable(f));
+    const QDir root(kSourceDir);
+    QDirIterator icons(kSourceDir + "/desktop/icons", QDir::Files, QDirIterator::Subdirectories);
+    while (icons.hasNext()) {
+        const QString f = root.relativeFilePath(icons.next());
+        QVERIFY2(outputs.contains(f), qPrintable(f));
+    }
 }
 
 GERAPON_TEST_MAIN(TestArt)

@@ -1,5 +1,5 @@
-// The thin layer under the game: interval timers in virtual time, the error box and its
-// catch-all.
+// The thin layer under the game: the desktop entry the windows belong to, interval timers in
+// virtual time, the error box and its catch-all.
 #include "support/TestMain.h"
 
 #include "platform/ErrorBox.h"
@@ -9,6 +9,7 @@
 #include "support/VirtualClock.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <stdexcept>
@@ -17,6 +18,18 @@ class PlatformTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void windowsBelongToTheShippedDesktopEntry() {
+        const QString id = QGuiApplication::desktopFileName();
+        QCOMPARE(id, QStringLiteral("jp.gerapon.Gerapon"));
+        const QString desktop = QStringLiteral(GERAPON_SOURCE_DIR "/desktop/");
+        QVERIFY(QFile::exists(desktop + id + ".desktop.in"));
+        QFile metainfo(desktop + id + ".metainfo.xml");
+        QVERIFY(metainfo.open(QIODevice::ReadOnly));
+        const QByteArray xml = metainfo.readAll();
+        QVERIFY(xml.contains("<id>" + id.toUtf8() + "</id>"));
+        QVERIFY(xml.contains("<launchable type=\"desktop-id\">" + id.toUtf8() + ".desktop<"));
+    }
+
     void enablingARunningTimerKeepsItsRhythm() {
         VirtualClock clock;
         IntervalTimer timer(100, true, nullptr, &clock);

@@ -8,6 +8,8 @@ x_cleanup() {
     for p in "${x_pids[@]}"; do kill "$p" 2>/dev/null || true; done
     for p in "${x_pids[@]}"; do wait "$p" 2>/dev/null || true; done
     [[ -n "${scratch:-}" ]] && rm -rf "$scratch"
+    # a test's own clean-up, once its programs have ended
+    if declare -F e2e_cleanup >/dev/null; then e2e_cleanup; fi
     return 0
 }
 trap x_cleanup EXIT
@@ -53,7 +55,7 @@ start_x() {
 make_scratch() {
     scratch=$(mktemp -d)
     cp -a "$(dirname "$1")"/. "$scratch"/
-    rm -f "$scratch"/*.ini
+    rm -f "$scratch"/*.ini "$scratch"/gerapon.lock
 }
 
 # wait_window TITLE [SECONDS]: prints the window id once a window with exactly that title is
@@ -111,10 +113,77 @@ wait_exit() {
 # sets `game` (the process) and `window`.
 start_game() {
     cd "$scratch"
-    ./gerapon 2>stderr.txt &
+    game_log=$scratch/stderr.txt
+    ./gerapon 2>"$game_log" &
     game=$!
     x_pids+=("$game")
     window=$(wait_window ゲラポン)
+}
+
+# launch DIR COMMAND...: starts the command in DIR, as a desktop starts the game, and waits for
+# the game's main window; sets `game`, `window` and `game_log` as start_game does. COMMAND must
+# end in the game by exec, keeping its process.
+launch() {
+    local dir=$1
+    shift
+    game_log=$(mktemp)
+    (cd "$dir" && exec "$@") 2>"$game_log" &
+    game=$!
+    x_pids+=("$game")
+    window=$(poll_output 15 windows_of "$game" NORMAL) || {
+        echo "the game showed no main window; it said: $(cat "$game_log")" >&2
+        return 1
+    }
+}
+
+# poll_output SECONDS COMMAND...: like poll, for a command that succeeds by printing something;
+# prints its first line.
+poll_output() {
+    local tries=$(($1 * 10)) i out
+    shift
+    for i in $(seq "$tries"); do
+        out=$("$@" 2>/dev/null | head -n 1 || true)
+        [[ -n "$out" ]] && { echo "$out"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# windows_of PID [TYPE]: the process's visible windows, of the window type (NORMAL, DIALOG;
+# the first one a window names) when given, one id a line.
+windows_of() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null || true); do
+        if [[ -z "${2:-}" ]] || xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q "= [A-Z_]*_$2\b"; then
+            echo "$id"
+        fi
+    done
+}
+
+# boxes PID: the message boxes the process shows (its dialogs titled ゲラポン, as the error boxes
+# and the second copy's box are).
+boxes() {
+    local id
+    for id in $(windows_of "$1" DIALOG); do
+        [[ "$(xdotool getwindowname "$id")" == ゲラポン ]] && echo "$id"
+    done
+    return 0
+}
+
+# no_box PID: true when the process shows no message box for two seconds.
+no_box() {
+    local box
+    box=$(poll_output 2 boxes "$1") || return 0
+    echo "a box appeared: $(xdotool getwindowname "$box")" >&2
+    return 1
+}
+
+# reset_record ID: 最高記録初期化 on the menu bar, answered yes; the game writes a record of 0.
+reset_record() {
+    local confirm
+    xdotool windowactivate --sync "$1" mousemove --window "$1" 40 10 click 1
+    confirm=$(wait_window 確認 5) || return 1
+    xdotool windowactivate --sync "$confirm" key Return
 }
 
 # end_game: closes the window as its close box does; fails unless the game ends with status 0.
@@ -124,7 +193,7 @@ end_game() {
     wait_exit "$game" || status=$?
     if [[ $status -ne 0 ]]; then
         echo "gerapon ended with status $status" >&2
-        cat "$scratch/stderr.txt" >&2
+        cat "$game_log" >&2
         return 1
     fi
 }
@@ -165,4 +234,74 @@ centred() {
         echo "frame at $((x - l)),$((y - t)), centred would be $cx,$cy" >&2
         return 1
     fi
+}
+
+# colour ID X Y: the colour of a pixel of the window's playfield (the bottom 313 rows, under the
+# menu bar), as RRGGBB.
+colour() {
+    local shot height
+    shot=$(mktemp --suffix=.png)
+    import -window "$1" "$shot"
+    height=$(identify -format %h "$shot")
+    convert "$shot" -format "%[hex:u.p{$2,$((height - 313 + $3))}]" info:- | cut -c1-6
+    rm -f "$shot"
+}
+
+# wait_colour ID X Y [!]RRGGBB: waits up to 10 s for the playfield pixel to become (or stop
+# being) the colour.
+wait_colour() {
+    local i got
+    for i in $(seq 50); do
+        got=$(colour "$1" "$2" "$3")
+        if [[ "$4" == !* ]]; then
+            [[ "$got" != "${4#!}" ]] && return 0
+        else
+            [[ "$got" == "$4" ]] && return 0
+        fi
+        sleep 0.2
+    done
+    echo "FAIL: pixel $2,$3 is $got, waited for $4" >&2
+    return 1
+}
+
+# throw_ball ID [BUTTON]: one attempt: ため held a quarter of a second with the mouse button
+# (1 unless given), then waits for the attempt to end with the retry button, whose middle is the
+# white playfield until it shows. Shows every pose picture of a throw on the way.
+throw_ball() {
+    local top
+    read -r _ _ _ top < <(client "$1")
+    top=$((top - 313))
+    xdotool mousemove --window "$1" 485 $((top + 60)) mousedown "${2:-1}"
+    sleep 0.25
+    xdotool mouseup "${2:-1}"
+    wait_colour "$1" 230 156 '!FFFFFF'
+}
+
+# open_help ID KEY TITLE: opens a dialog from the help menu with its key and prints its id. A key
+# that arrives before the menu is open is lost: it tries again, from a closed menu.
+open_help() {
+    local dialog attempt
+    for attempt in 1 2 3; do
+        xdotool windowactivate --sync "$1" key --clearmodifiers alt+h
+        sleep 0.3
+        xdotool key "$2"
+        dialog=$(wait_window "$3" 5 2>/dev/null) && {
+            echo "$dialog"
+            return 0
+        }
+        xdotool key Escape Escape
+    done
+    echo "$3 did not open" >&2
+    return 1
+}
+
+# use_data_files ID PID: throws a ball, which shows the pose pictures, and opens the Readme, with
+# no box on the way (the boxes that say a data file is missing or unreadable).
+use_data_files() {
+    local readme
+    throw_ball "$1" || return 1
+    no_box "$2" || return 1
+    readme=$(open_help "$1" r ゲラポンのReadme) || return 1
+    no_box "$2" || return 1
+    xdotool windowactivate --sync "$readme" key Return
 }

@@ -1,13 +1,15 @@
-// mkart: turns the text pixel maps in art/ into the game's BMP pictures and its icon.
+// mkart: turns the text pixel maps in art/ into the game's BMP pictures, its icon and the PNG
+// icons of the desktop.
 //
 // Usage: mkart OUTPUT_ROOT MAP...
-// Each map names its output path relative to OUTPUT_ROOT (see ArtMap.h for the format).
+// Each map names its output paths relative to OUTPUT_ROOT (see ArtMap.h for the format).
 
 #include "ArtMap.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 namespace {
 
@@ -30,9 +32,16 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = argv[1];
     try {
+        // Two maps writing one file would leave whichever came last.
+        std::set<std::string> written;
         for (int i = 2; i < argc; ++i) {
             const artmap::Picture pic = artmap::readMap(argv[i]);
-            writeFile(root / pic.output, artmap::encode(pic));
+            for (const artmap::Output& o : pic.outputs) {
+                if (!written.insert(o.path).second)
+                    throw std::runtime_error(std::string(argv[i]) + ": another map also writes " +
+                                             o.path);
+                writeFile(root / o.path, artmap::encode(pic, o));
+            }
         }
     } catch (const std::exception& e) {
         std::cerr << "mkart: " << e.what() << '\n';

@@ -1,0 +1,25 @@
+#include "app/SingleCopy.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+
+const QString SingleCopy::kLockName = QStringLiteral("gerapon.lock");
+
+SingleCopy::SingleCopy(const QString& folder) : m_lock(QDir(folder).filePath(kLockName)) {
+    // A lock left by a copy that crashed is recognised by its process being gone (or the machine
+    // rebooted). No age limit on top: where file locks are not honoured, a long game would
+    // otherwise lose its folder to a second start.
+    m_lock.setStaleLockTime(0);
+}
+
+bool SingleCopy::claim() {
+    return m_lock.tryLock(0) || m_lock.error() != QLockFile::LockFailedError;
+}
+
+void SingleCopy::tellAlreadyRunning() {
+    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(),
+                    QStringLiteral("ゲラポンはこのフォルダーですでに起動しています。"),
+                    QMessageBox::Ok);
+    box.exec();
+}

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Runs the Debian launcher (gerapon-launcher.in) against a fake install in a temporary folder,
+# with a HOME holding a space, and checks what it leaves in the user's folder and how it starts
+# the game. Prints a FAIL line per broken check; exits non-zero when any.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# The fake install: a binary that reports where it runs, its arguments and what it can read.
+libdir="$tmp/lib dir/gerapon"
+datadir="$tmp/share dir/gerapon"
+emptydir="$tmp/empty data"
+mkdir -p "$libdir" "$datadir" "$emptydir"
+cat >"$libdir/gerapon" <<'BIN'
+#!/bin/sh
+echo "cwd=$PWD"
+for a in "$@"; do echo "arg=$a"; done
+for f in *; do [ -r "$f" ] && echo "sees=$f"; done
+exit 0
+BIN
+chmod +x "$libdir/gerapon"
+pictures=(Tame.bmp Nage1.bmp Oyaji.bmp)
+for p in "${pictures[@]}"; do echo "picture $p" >"$datadir/$p"; done
+echo "readme" >"$datadir/Readme.txt"
+printf '\0\0\0\0' >"$datadir/Best.dat"
+# As read-only as an installed file can be: the user's copy must still be writable.
+chmod a-w "$datadir/Best.dat"
+
+# The launcher for that install, with its placeholders filled. Neither path holds a '|'.
+make_launcher() { # DATADIR OUT
+  sed -e "s|@LIBDIR@|$libdir|g" -e "s|@DATADIR@|$1|g" "$here/gerapon-launcher.in" >"$2"
+  chmod +x "$2"
+  if grep -q '@[A-Z]*@' "$2"; then fail "placeholders left in $2"; fi
+}
+launcher="$tmp/gerapon"
+make_launcher "$datadir" "$launcher"
+empty_launcher="$tmp/gerapon-empty"
+make_launcher "$emptydir" "$empty_launcher"
+
+# run HOME LAUNCHER ARGS...: runs it from an unrelated folder; its output goes to $out.
+out="$tmp/out"
+run() {
+  local home=$1 l=$2
+  shift 2
+  if ! (cd / && env -u XDG_DATA_HOME HOME="$home" "$l" "$@") >"$out" 2>&1; then
+    fail "launcher exited non-zero: $(cat "$out")"
+  fi
+}
+expect_line() { # LINE WHAT
+  grep -qxF -- "$1" "$out" || fail "$2: no line '$1' in: $(tr '\n' ' ' <"$out")"
+}
+expect_link() { # PATH TARGET
+  if [[ ! -L "$1" ]]; then
+    fail "$1 is not a link"
+  elif [[ $(readlink "$1") != "$2" ]]; then
+    fail "$1 points at $(readlink "$1"), not $2"
+  fi
+}
+
+# A first start in a new home: links to every picture and the Readme, a fresh record, the game
+# started in the user's folder with its arguments untouched.
+home="$tmp/first home"
+mkdir -p "$home"
+run "$home" "$launcher" "two words" -x ''
+user="$home/.local/share/gerapon"
+for f in "${pictures[@]}" Readme.txt; do
+  expect_link "$user/$f" "$datadir/$f"
+  expect_line "sees=$f" "first start"
+done
+if [[ -L "$user/Best.dat" || ! -f "$user/Best.dat" ]]; then
+  fail "Best.dat is not a regular file"
+elif ! cmp -s "$user/Best.dat" "$datadir/Best.dat"; then
+  fail "Best.dat is not the shipped one"
+fi
+# Checked on the mode bits, since root may write anything.
+(($(stat -c '%#a' "$user/Best.dat") & 0200)) || fail "Best.dat is not writable by its owner"
+expect_line "cwd=$user" "first start"
+expect_line "sees=Best.dat" "first start"
+[[ $(grep -c '^arg=' "$out") == 3 ]] || fail "arguments: $(grep '^arg=' "$out" | tr '\n' ' ')"
+expect_line "arg=two words" "arguments"
+expect_line "arg=-x" "arguments"
+expect_line "arg=" "arguments"
+
+# A later start: the record and the user's own files stay, links are refreshed and come back.
+home="$tmp/later home"
+user="$home/.local/share/gerapon"
+mkdir -p "$user"
+printf '\x2a\0\0\0' >"$user/Best.dat"
+cp "$user/Best.dat" "$tmp/record"
+echo "my own notes" >"$user/Readme.txt"
+mkdir -p "$tmp/old install"
+echo "old picture" >"$tmp/old install/Tame.bmp"
+ln -s "$tmp/old install/Tame.bmp" "$user/Tame.bmp"
+run "$home" "$launcher"
+cmp -s "$user/Best.dat" "$tmp/record" || fail "the record was overwritten"
+[[ ! -L "$user/Readme.txt" && $(cat "$user/Readme.txt") == "my own notes" ]] ||
+  fail "the user's Readme.txt was replaced"
+expect_link "$user/Tame.bmp" "$datadir/Tame.bmp"
+expect_link "$user/Oyaji.bmp" "$datadir/Oyaji.bmp"
+expect_line "cwd=$user" "later start"
+grep -q '^arg=' "$out" && fail "arguments appeared from nowhere: $(grep '^arg=' "$out")"
+
+# A Best.dat that is a dangling link is the user's business too: nothing is written through it.
+home="$tmp/link home"
+user="$home/.local/share/gerapon"
+mkdir -p "$user"
+ln -s "$tmp/nowhere/Best.dat" "$user/Best.dat"
+run "$home" "$launcher"
+[[ -L "$user/Best.dat" && ! -e "$tmp/nowhere" ]] || fail "the Best.dat link was replaced or followed"
+
+# XDG_DATA_HOME, when absolute, holds the user's folder.
+home="$tmp/xdg home"
+mkdir -p "$home"
+(cd / && HOME="$home" XDG_DATA_HOME="$tmp/xdg data" "$launcher") >"$out" 2>&1 ||
+  fail "launcher with XDG_DATA_HOME exited non-zero: $(cat "$out")"
+expect_line "cwd=$tmp/xdg data/gerapon" "XDG_DATA_HOME"
+expect_link "$tmp/xdg data/gerapon/Tame.bmp" "$datadir/Tame.bmp"
+[[ ! -e "$home/.local" ]] || fail "XDG_DATA_HOME set, yet the launcher wrote under HOME"
+
+# A relative XDG_DATA_HOME is ignored.
+home="$tmp/relative home"
+mkdir -p "$home"
+(cd "$tmp" && HOME="$home" XDG_DATA_HOME="xdg relative" "$launcher") >"$out" 2>&1 ||
+  fail "launcher with a relative XDG_DATA_HOME exited non-zero: $(cat "$out")"
+expect_line "cwd=$home/.local/share/gerapon" "relative XDG_DATA_HOME"
+[[ ! -e "$tmp/xdg relative" ]] || fail "a relative XDG_DATA_HOME was used"
+
+# An install without data files still starts the game, and no pattern ends up as a file name.
+home="$tmp/empty home"
+mkdir -p "$home"
+run "$home" "$empty_launcher" go
+user="$home/.local/share/gerapon"
+expect_line "cwd=$user" "empty install"
+expect_line "arg=go" "empty install"
+leftovers=$(ls -A "$user")
+[[ -z "$leftovers" ]] || fail "empty install left: $leftovers"
+
+if ((failures > 0)); then
+  echo "test-launcher: $failures check(s) failed"
+  exit 1
+fi
+echo "test-launcher: all checks passed"

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The desktop entry and the metainfo pass their validators. The entry is checked as the package
+# has it and as the per-user install writes it for folders with awkward names, where a desktop
+# must read back exactly the folder and the executable in it.
+set -euo pipefail
+src=$1 bin=$2
+source "$src/tests/support/desktop.sh"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+validate() {
+    local out
+    if out=$(desktop-file-validate "$1" 2>&1) && [[ -z "$out" ]]; then
+        echo "ok   desktop-file-validate $2"
+    else
+        fail "desktop-file-validate $2: $out"
+    fi
+}
+
+validate "$bin/deb/jp.gerapon.Gerapon.desktop" "(package)"
+desktop_command "$bin/deb/jp.gerapon.Gerapon.desktop"
+[[ "${command[*]}" == /usr/games/gerapon ]] || fail "package: Exec runs '${command[*]}'"
+desktop_key "$bin/deb/jp.gerapon.Gerapon.desktop" Path >/dev/null && fail "package: a Path key"
+
+cat >"$tmp/entry.cmake" <<CMAKE
+include("$src/desktop/DesktopEntry.cmake")
+gerapon_desktop_entry("\${OUT}" "\${EXE}" "\${DIR}")
+CMAKE
+n=0
+for dir in "/home/player/.local/share/gerapon" "/home/a player/ゲーム/gerapon" \
+    '/tmp/q"uote/$HOME/`cmd`/back\slash/100%/gerapon'; do
+    n=$((n + 1))
+    entry="$tmp/$n.desktop"
+    cmake -DOUT="$entry" -DEXE="$dir/gerapon" -DDIR="$dir" -P "$tmp/entry.cmake"
+    validate "$entry" "(per-user, $dir)"
+    desktop_command "$entry"
+    [[ ${#command[@]} -eq 1 && "${command[0]}" == "$dir/gerapon" ]] ||
+        fail "Exec reads back as $(printf '[%s]' "${command[@]}"), not [$dir/gerapon]"
+    [[ "$(desktop_key "$entry" Path)" == "$dir" ]] ||
+        fail "Path reads back as '$(desktop_key "$entry" Path)', not '$dir'"
+done
+
+if out=$(appstreamcli validate --no-net "$src/desktop/jp.gerapon.Gerapon.metainfo.xml" 2>&1); then
+    echo "ok   appstreamcli validate"
+else
+    fail "appstreamcli validate: $out"
+fi
+
+[[ $failures -eq 0 ]]

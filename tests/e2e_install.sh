@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The per-user install (what `make install` runs), into a home folder whose name holds a space:
+# the game starts as its desktop entry says and plays with no box, writes its record and its
+# placement in its own folder, finds both at the next start, and uninstalling takes away
+# everything else.
+exe=$1 src=$2 bin=$3
+source "$(dirname "$0")/xsession.sh"
+source "$src/tests/support/desktop.sh"
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+home=$(mktemp -d "/tmp/gerapon home.XXXX")
+e2e_cleanup() { rm -rf "$home"; }
+player_env=(env -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CONFIG_HOME HOME="$home")
+game_dir=$home/.local/share/gerapon
+
+"${player_env[@]}" "$src/scripts/user-install" "$bin" >"$home/install.txt"
+rm "$home/install.txt"
+entry=$home/.local/share/applications/jp.gerapon.Gerapon.desktop
+desktop_command "$entry"
+dir=$(desktop_key "$entry" Path)
+[[ "${command[*]}" == "$game_dir/gerapon" && "$dir" == "$game_dir" ]] ||
+    fail "the desktop entry runs '${command[*]}' in '$dir'"
+for f in gerapon Best.dat "$src"/data/*; do
+    [[ -f "$game_dir/${f##*/}" ]] || fail "no ${f##*/} in $game_dir"
+done
+[[ -x "$game_dir/gerapon" ]] || fail "the game is not executable"
+
+start_x
+printf '\x07\0\0\0' >"$game_dir/Best.dat"
+launch "$dir" "${player_env[@]}" "${command[@]}"
+no_box "$game" || fail "the installed game showed a box at its start"
+use_data_files "$window" "$game" || fail "the data files were not all there"
+reset_record "$window" || fail "the menu did not answer"
+poll 5 bash -c '[[ $(od -An -tx1 "$1") == " 00 00 00 00" ]]' _ "$game_dir/Best.dat" ||
+    fail "no record written in $game_dir"
+xdotool windowsize "$window" 700 450
+poll 5 has_size "$window" 700 450 || fail "the window did not take 700 x 450"
+end_game || fail "the game did not end cleanly"
+grep -q '^Form1\.Bounds=' "$game_dir/gerapon.ini" || fail "no placement saved in $game_dir"
+echo "first start: played with no box, record and placement written in $game_dir"
+
+launch "$dir" "${player_env[@]}" "${command[@]}"
+no_box "$game" || fail "the second start showed a box"
+framed "$window"
+has_size "$window" 700 450 || fail "the second start did not find its placement: $(client "$window")"
+end_game || fail "the second start did not end cleanly"
+echo "second start: found the record and the placement"
+
+# Installing again keeps the record and the placement; uninstalling leaves only those two.
+printf '\x2a\0\0\0' >"$game_dir/Best.dat"
+cp "$game_dir/gerapon.ini" "$home/placement"
+"${player_env[@]}" "$src/scripts/user-install" "$bin" >/dev/null
+[[ $(od -An -tx1 "$game_dir/Best.dat") == " 2a 00 00 00" ]] || fail "installing again replaced the record"
+cmp -s "$game_dir/gerapon.ini" "$home/placement" || fail "installing again changed the placement"
+rm "$home/placement"
+out=$("${player_env[@]}" "$src/scripts/user-install" --uninstall 2>&1)
+grep -qF "Kept in $game_dir: Best.dat" <<<"$out" || fail "uninstalling did not say what it kept: $out"
+left=$(cd "$home" && find . -type f | sort | tr '\n' ' ')
+[[ "$left" == "./.local/share/gerapon/Best.dat ./.local/share/gerapon/gerapon.ini " ]] ||
+    fail "left after uninstalling: $left"
+echo "uninstalled, leaving $left"
+[[ $failures -eq 0 ]]
