@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/FileError.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <algorithm>
@@ -90,9 +91,9 @@ void readLines(QFile& file, const QString& fileName, const LineSink& sink, qint6
 }
 
 void readFile(const QString& fileName, const LineSink& sink) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure(FileError::message(fileName, QStringLiteral("開けません"), file));
+    QFile file;
+    if (const QString why = RegularFile::open(file, fileName, QIODevice::ReadOnly); !why.isEmpty())
+        throw Failure(FileError::message(fileName, QStringLiteral("開けません"), why));
     readLines(file, fileName, sink);
 }
 

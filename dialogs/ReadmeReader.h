@@ -42,7 +42,8 @@ private:
 void readLines(QFile& file, const QString& fileName, const LineSink& sink,
                qint64 chunkSize = 64 * 1024);
 
-// Opens `fileName` and reads it with readLines. A file that cannot be opened throws Failure.
+// Opens `fileName` and reads it with readLines. A file that cannot be opened, or that is not a
+// regular file, throws Failure.
 void readFile(const QString& fileName, const LineSink& sink);
 
 } // namespace ReadmeReader

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/FileError.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -14,10 +15,10 @@ constexpr qint64 kRecordSize = 4;
 }
 
 qint32 load(const QString& fileName) {
-    QFile file(fileName);
+    QFile file;
     // Read and write access, as the record is rewritten in place of this file later.
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        throw Failure(FileError::message(fileName, QStringLiteral("開けません"), file));
+    if (const QString why = RegularFile::open(file, fileName, QIODevice::ReadWrite); !why.isEmpty())
+        throw Failure(FileError::message(fileName, QStringLiteral("開けません"), why));
     const QByteArray record = file.read(kRecordSize);
     if (record.size() != kRecordSize) {
         if (file.error() != QFileDevice::NoError)
@@ -30,6 +31,10 @@ qint32 load(const QString& fileName) {
 }
 
 void save(const QString& fileName, qint32 best) {
+    // The rename would put the record in place of a FIFO, a device node or a folder.
+    if (const QString why = RegularFile::problem(fileName, true); !why.isEmpty())
+        throw Failure(FileError::message(fileName, QStringLiteral("書き込めません"), why));
+
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Failure(FileError::message(fileName, QStringLiteral("作成できません"), file));

@@ -29,6 +29,10 @@ QString message(const QString& fileName, const QString& action, const QFileDevic
         reason = file.errorString();
         break;
     }
+    return message(fileName, action, reason);
+}
+
+QString message(const QString& fileName, const QString& action, const QString& reason) {
     return QStringLiteral("%1 を%2: %3").arg(fileName, action, reason);
 }
 

@@ -1,8 +1,9 @@
 #include "platform/Sprite.h"
 
 #include "platform/Failure.h"
+#include "platform/RegularFile.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
@@ -14,21 +15,19 @@ void Sprite::setPicture(const QPixmap& picture) {
 }
 
 void Sprite::loadFromFile(const QString& fileName) {
+    const auto refuse = [&fileName](const QString& reason) {
+        throw Failure(QStringLiteral("画像 %1 を読み込めません: %2").arg(fileName, reason));
+    };
+    QFile file;
+    if (const QString why = RegularFile::open(file, fileName, QIODevice::ReadOnly); !why.isEmpty())
+        refuse(why);
+    const QString notABitmap = QStringLiteral("正しいビットマップではありません");
     // Bitmaps only, whatever the content looks like: the name says what the file must be.
-    QImageReader reader(fileName, "bmp");
+    QImageReader reader(&file, "bmp");
     reader.setDecideFormatFromContent(false);
     const QImage image = reader.read();
-    if (image.isNull()) {
-        const QFileInfo info(fileName);
-        QString reason;
-        if (!info.exists())
-            reason = QStringLiteral("ファイルが見つかりません");
-        else if (!info.isFile() || !info.isReadable())
-            reason = QStringLiteral("ファイルを読み込めません");
-        else
-            reason = QStringLiteral("正しいビットマップではありません");
-        throw Failure(QStringLiteral("画像 %1 を読み込めません: %2").arg(fileName, reason));
-    }
+    if (image.isNull())
+        refuse(notABitmap);
     setPicture(QPixmap::fromImage(image));
 }
 

@@ -159,21 +159,28 @@ private slots:
     }
 
     void viewerOpensWithItsEmptyLineWhenTheFileCannotBeOpened_data() {
-        QTest::addColumn<bool>("asFolder");
+        QTest::addColumn<QString>("kind"); // empty: the file is missing
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << false
+        QTest::newRow("missing") << QString()
                                  << u"Readme.txt を開けません: ファイルが見つかりません"_qs;
-        QTest::newRow("a folder") << true
+        QTest::newRow("a folder") << "folder"
                                   << u"Readme.txt を開けません: 同じ名前のフォルダーがあります"_qs;
+        // Neither may hold the viewer up: a FIFO waits for a writer, a device never ends.
+        QTest::newRow("a FIFO") << "fifo"
+                                << u"Readme.txt を開けません: 通常のファイルではありません"_qs;
+        QTest::newRow("a link to a device")
+            << "device" << u"Readme.txt を開けません: 通常のファイルではありません"_qs;
     }
     void viewerOpensWithItsEmptyLineWhenTheFileCannotBeOpened() {
-        QFETCH(bool, asFolder);
+        QFETCH(QString, kind);
         QFETCH(QString, message);
-        if (asFolder)
-            QVERIFY(QDir().mkdir(QStringLiteral("Readme.txt")));
+        if (!kind.isEmpty())
+            QVERIFY(TestFiles::makeSpecial(QStringLiteral("Readme.txt"), kind));
+        const QString before = TestFiles::kindOf(QStringLiteral("Readme.txt"));
         ReadmeDialog viewer;
-        if (asFolder)
-            QVERIFY(QDir().rmdir(QStringLiteral("Readme.txt")));
+        QCOMPARE(TestFiles::kindOf(QStringLiteral("Readme.txt")), before);
+        QFile::remove(QStringLiteral("Readme.txt"));
+        QDir().rmdir(QStringLiteral("Readme.txt"));
         QCOMPARE(m_errors, QStringList{message});
         QCOMPARE(viewerLines(viewer), QStringList{""});
     }

@@ -3,6 +3,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -59,7 +60,10 @@ private slots:
         QVERIFY(m_dir.isValid());
         QVERIFY(QDir::setCurrent(m_dir.path()));
     }
-    void cleanup() { m_rig.reset(); }
+    void cleanup() {
+        m_rig.reset();
+        QDir().rmdir("Best.dat");
+    }
 
     void startScene() {
         start(record(7));
@@ -397,6 +401,54 @@ private slots:
         QCOMPARE(rig().label(GameLabel::Streak), QString("0回連続殺し"));
         QDir dir(".");
         QCOMPARE(dir.entryList({"Best.dat*"}, QDir::Files | QDir::Hidden), QStringList{"Best.dat"});
+    }
+
+    // Anything but a regular file under the record's name is refused at once, when reading as
+    // when saving, and stays as it was.
+    void recordThatIsNotARegularFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("loadError");
+        QTest::addColumn<QString>("saveError");
+        const QString notRegular = "通常のファイルではありません";
+        QTest::newRow("FIFO") << "fifo"
+                              << "Best.dat を開けません: " + notRegular
+                              << "Best.dat を書き込めません: " + notRegular;
+        QTest::newRow("link to a device")
+            << "device"
+            << "Best.dat を開けません: " + notRegular << "Best.dat を書き込めません: " + notRegular;
+        QTest::newRow("folder") << "folder"
+                                << "Best.dat を開けません: 同じ名前のフォルダーがあります"
+                                << "Best.dat を書き込めません: 同じ名前のフォルダーがあります";
+    }
+    void recordThatIsNotARegularFile() {
+        QFETCH(QString, kind);
+        QFETCH(QString, loadError);
+        QFETCH(QString, saveError);
+        m_rig.reset();
+        QVERIFY(TestFiles::makeSpecial("Best.dat", kind));
+        const QString before = TestFiles::kindOf("Best.dat");
+        m_rig = std::make_unique<GameRig>();
+        QCOMPARE(rig().errors, QStringList{loadError});
+        QCOMPARE(g().best(), 0);
+        rig().resetBest();
+        QCOMPARE(rig().errors, (QStringList{loadError, saveError}));
+        QCOMPARE(TestFiles::kindOf("Best.dat"), before);
+    }
+
+    void recordBehindALinkIsReadAndSavedThroughIt() {
+        m_rig.reset();
+        QFile::remove("Best.dat");
+        QVERIFY(TestFiles::write("record.dat", record(5)));
+        QVERIFY(QFile::link("record.dat", "Best.dat"));
+        m_rig = std::make_unique<GameRig>();
+        QCOMPARE(g().best(), 5);
+        rig().resetBest();
+        QVERIFY(rig().errors.isEmpty());
+        QCOMPARE(TestFiles::read("record.dat"), record(0));
+        QCOMPARE(TestFiles::kindOf("Best.dat"),
+                 "link to " + QFileInfo("record.dat").absoluteFilePath());
+        QFile::remove("Best.dat");
+        QFile::remove("record.dat");
     }
 
     void resetSetsTheRecordBackToZero() {

@@ -260,23 +260,43 @@ private slots:
 
     void brokenPosesAreReportedAndTheGameGoesOn_data() {
         QTest::addColumn<QString>("pose");
-        QTest::addColumn<QByteArray>("content"); // null: the file is missing
-        QTest::newRow("Tame.bmp missing") << "Tame.bmp" << QByteArray();
-        QTest::newRow("Seiko.bmp not a bitmap") << "Seiko.bmp" << QByteArray("GIF89a not a bmp");
-        QTest::newRow("Die.bmp empty") << "Die.bmp" << QByteArray("");
+        QTest::addColumn<QString>("kind"); // "file" with the content below, or a special file
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const QString notABitmap = "正しいビットマップではありません";
+        QTest::newRow("Tame.bmp missing")
+            << "Tame.bmp"
+            << "missing" << QByteArray() << "ファイルが見つかりません";
+        QTest::newRow("Seiko.bmp not a bitmap")
+            << "Seiko.bmp"
+            << "file" << QByteArray("GIF89a not a bmp") << notABitmap;
+        QTest::newRow("Die.bmp empty") << "Die.bmp"
+                                       << "file" << QByteArray("") << notABitmap;
+        QTest::newRow("Nage3.bmp a FIFO")
+            << "Nage3.bmp"
+            << "fifo" << QByteArray() << "通常のファイルではありません";
+        QTest::newRow("Nage1.bmp a link to a device")
+            << "Nage1.bmp"
+            << "device" << QByteArray() << "通常のファイルではありません";
+        QTest::newRow("Die.bmp a folder")
+            << "Die.bmp"
+            << "folder" << QByteArray() << "同じ名前のフォルダーがあります";
     }
     void brokenPosesAreReportedAndTheGameGoesOn() {
         QFETCH(QString, pose);
+        QFETCH(QString, kind);
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         start();
         QFile::remove(pose);
-        if (!content.isNull())
+        if (kind == "file")
             QVERIFY(TestFiles::write(pose, content));
+        else if (kind != "missing")
+            QVERIFY(TestFiles::makeSpecial(pose, kind));
         throwAt(11, 182);
         QVERIFY(ended()); // the retry button shows whatever failed
         QCOMPARE(g().streak(), 1);
-        QCOMPARE(m_errors.size(), 1);
-        QVERIFY2(m_errors.first().contains(pose), qPrintable(m_errors.first()));
+        QCOMPARE(m_errors, QStringList{QString("画像 %1 を読み込めません: %2").arg(pose, reason)});
         retry();
         QVERIFY(timer("judgeTimer")->isEnabled());
     }
