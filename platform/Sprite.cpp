@@ -1,5 +1,6 @@
 #include "platform/Sprite.h"
 
+#include "platform/BitmapHeader.h"
 #include "platform/Failure.h"
 #include "platform/RegularFile.h"
 
@@ -22,6 +23,12 @@ void Sprite::loadFromFile(const QString& fileName) {
     if (const QString why = RegularFile::open(file, fileName, QIODevice::ReadOnly); !why.isEmpty())
         refuse(why);
     const QString notABitmap = QStringLiteral("正しいビットマップではありません");
+    // Checked before decoding: a file shorter than its headers say would be drawn with stale
+    // pixels, and one claiming a vast picture would be allocated for before failing.
+    const std::optional<qint64> needed =
+        BitmapHeader::bytesNeeded(file.peek(BitmapHeader::kHeadBytes));
+    if (!needed || *needed > file.size())
+        refuse(notABitmap);
     // Bitmaps only, whatever the content looks like: the name says what the file must be.
     QImageReader reader(&file, "bmp");
     reader.setDecideFormatFromContent(false);

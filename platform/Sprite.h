@@ -16,7 +16,7 @@ public:
     void setPicture(const QPixmap& picture);
 
     // Reads a BMP file afresh. Throws Failure, keeping the current picture, when the file is
-    // missing, not a regular file, unreadable or not a valid BMP.
+    // missing, not a regular file, unreadable, shorter than its headers say or not a valid BMP.
     void loadFromFile(const QString& fileName);
 
 protected:

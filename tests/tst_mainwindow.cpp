@@ -264,12 +264,17 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
         const QString notABitmap = "正しいビットマップではありません";
+        QFile shipped(QStringLiteral(GERAPON_SOURCE_DIR "/data/Nage2.bmp"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        const QByteArray bitmap = shipped.readAll();
         QTest::newRow("Tame.bmp missing")
             << "Tame.bmp"
             << "missing" << QByteArray() << "ファイルが見つかりません";
         QTest::newRow("Seiko.bmp not a bitmap")
             << "Seiko.bmp"
             << "file" << QByteArray("GIF89a not a bmp") << notABitmap;
+        QTest::newRow("Nage2.bmp cut short") << "Nage2.bmp"
+                                             << "file" << bitmap.chopped(1) << notABitmap;
         QTest::newRow("Die.bmp empty") << "Die.bmp"
                                        << "file" << QByteArray("") << notABitmap;
         QTest::newRow("Nage3.bmp a FIFO")
