@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using TestFiles::record;
 
@@ -449,6 +451,59 @@ private slots:
                  "link to " + QFileInfo("record.dat").absoluteFilePath());
         QFile::remove("Best.dat");
         QFile::remove("record.dat");
+    }
+
+    void saveKeepsTheRecordsModeAndOwner_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("read-only") << 0444;
+        QTest::newRow("owner only") << 0600;
+        QTest::newRow("group may write") << 0664;
+    }
+    void saveKeepsTheRecordsModeAndOwner() {
+        QFETCH(int, mode);
+        const bool root = ::geteuid() == 0;
+        if (!root && !(mode & 0200))
+            QSKIP("only root can replace a read-only record");
+        start(record(0));
+        QCOMPARE(::chmod("Best.dat", mode), 0);
+        if (root) // someone else's record, saved by root
+            QCOMPARE(::chown("Best.dat", 4242, 4343), 0);
+        throwAt(11, 182);
+        QCOMPARE(TestFiles::read("Best.dat"), record(1));
+        struct stat st;
+        QCOMPARE(::stat("Best.dat", &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), mode);
+        if (root) {
+            QCOMPARE(st.st_uid, uid_t(4242));
+            QCOMPARE(st.st_gid, gid_t(4343));
+        }
+    }
+
+    // A save killed between writing and renaming leaves QSaveFile's temporary file behind; the
+    // next save clears such leftovers, and only those.
+    void saveRemovesLeftoversOfKilledSaves_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("leftover") << "Best.dat.AbCdEf" << record(9) << true;
+        QTest::newRow("empty leftover") << "Best.dat.zzzzzz" << QByteArray("") << true;
+        QTest::newRow("more than a record") << "Best.dat.AbCdEf" << record(9) + record(9) << false;
+        QTest::newRow("a backup") << "Best.dat.bak" << record(9) << false;
+        QTest::newRow("seven letters") << "Best.dat.abcdefg" << record(9) << false;
+        QTest::newRow("a digit") << "Best.dat.abc1ef" << record(9) << false;
+        QTest::newRow("another record's") << "xBest.dat.abcdef" << record(9) << false;
+        QTest::newRow("no dot") << "Best.datXabcdef" << record(9) << false;
+    }
+    void saveRemovesLeftoversOfKilledSaves() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, removed);
+        start(record(0));
+        QVERIFY(TestFiles::write(name, content));
+        throwAt(11, 182);
+        QCOMPARE(TestFiles::read("Best.dat"), record(1));
+        QCOMPARE(QFile::exists(name), !removed);
+        QFile::remove(name);
     }
 
     void resetSetsTheRecordBackToZero() {
