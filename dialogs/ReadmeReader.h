@@ -26,8 +26,13 @@ public:
     // The end of the file: passes on the unfinished last line, if it has any bytes.
     void finish();
 
+    // One line's bytes as text: Shift-JIS as the Japanese Windows code page reads it, every byte
+    // below 0x80 as itself, and each byte that is not Shift-JIS as U+FFFD.
+    QString decode(QByteArrayView bytes);
+
 private:
     void emitLine(QByteArrayView bytes);
+    QString decodePiece(QByteArrayView bytes);
 
     LineSink m_sink;
     QStringDecoder m_decoder;

@@ -105,6 +105,24 @@ private slots:
             << sjis(longLine + u"\r\nend"_qs) << QStringList{longLine, "end"};
         QTest::newRow("code page 932 only characters")
             << QByteArray("\x87\x40\x81\x60\xca\xde\xb0\x5c") << QStringList{u"①～ﾊﾞｰ\\"_qs};
+        // Bytes below 0x80 are themselves, as on Japanese Windows, wherever they stand; line ends
+        // and Ctrl-Z keep their own rules.
+        QByteArray controls;
+        QString controlText;
+        for (int c = 0; c < 0x80; ++c)
+            if (c != '\r' && c != 26) {
+                controls += char(c);
+                controlText += QChar(char16_t(c));
+            }
+        QTest::newRow("every byte below 0x80") << controls << QStringList{controlText};
+        QTest::newRow("0x1C and 0x7F after a double-byte character")
+            << QByteArray("\x82\xa0\x1c\x82\xa0\x7f\x82\xa0")
+            << QStringList{u"あ\u001cあ\u007fあ"_qs};
+        QTest::newRow("0x1C and 0x7F after a lone lead byte")
+            << QByteArray("\x81\x1c\x81\x7f")
+            << QStringList{repl + u"\u001c"_qs + repl + u"\u007f"_qs};
+        QTest::newRow("0x7F between double-byte characters keeps both")
+            << QByteArray("\x88\x9f\x7f\x88\x9f") << QStringList{u"亜\u007f亜"_qs};
         QTest::newRow("invalid Shift-JIS keeps the rest of the line")
             << QByteArray("a\xff"
                           "b\x81 c\r\n\x82\r\nd")
