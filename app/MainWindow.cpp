@@ -13,6 +13,7 @@
 #include "platform/Sprite.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QShowEvent>
 
 namespace {
@@ -90,10 +91,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: // a quick second press is still a press
+            // A box opened while the button is down would take its release, and the gauge
+            // would grow on and on: boxes wait until every button is up.
+            ErrorBox::setHeld(true);
             ErrorBox::guarded([this] { m_game.pressCharge(); });
             break;
         case QEvent::MouseButtonRelease:
             ErrorBox::guarded([this] { m_game.releaseCharge(); });
+            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+                ErrorBox::setHeld(false);
             break;
         default:
             break;

@@ -12,11 +12,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -54,6 +55,27 @@ struct BoxAnswer {
                     b->click();
         });
     }
+};
+
+// Closes every error box as soon as it opens, noting its text and whether the gauge was still
+// growing then.
+class BoxWatcher {
+public:
+    explicit BoxWatcher(const IntervalTimer* gauge) : m_gauge(gauge) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen << box->text() + (m_gauge->isEnabled() ? " | gauge growing" : " | gauge stopped");
+            box->accept();
+        });
+        m_timer.start(0);
+    }
+    QStringList seen;
+
+private:
+    const IntervalTimer* m_gauge;
+    QTimer m_timer;
 };
 
 } // namespace
@@ -304,6 +326,53 @@ private slots:
         QCOMPARE(m_errors, QStringList{QString("画像 %1 を読み込めません: %2").arg(pose, reason)});
         retry();
         QVERIFY(timer("judgeTimer")->isEnabled());
+    }
+
+    // A box raised while the charge button is down opens only once every button is up: the
+    // release reaches the game, the gauge stops and the ball is thrown with the power held.
+    void boxesWaitForTheChargeButtonsRelease_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("twoButtons");
+        QTest::addColumn<QString>("message");
+        const QString prefix = "画像 Tame.bmp を読み込めません: ";
+        QTest::newRow("missing") << "missing" << false << prefix + "ファイルが見つかりません";
+        QTest::newRow("a FIFO") << "fifo" << false << prefix + "通常のファイルではありません";
+        QTest::newRow("not a bitmap, two buttons held")
+            << "file" << true << prefix + "正しいビットマップではありません";
+    }
+    void boxesWaitForTheChargeButtonsRelease() {
+        QFETCH(QString, kind);
+        QFETCH(bool, twoButtons);
+        QFETCH(QString, message);
+        start();
+        QFile::remove("Tame.bmp");
+        if (kind == "file")
+            QVERIFY(TestFiles::write("Tame.bmp", "not a bitmap"));
+        else if (kind != "missing")
+            QVERIFY(TestFiles::makeSpecial("Tame.bmp", kind));
+        // Real boxes, closed by the watcher as they open.
+        ErrorBox::setSink({});
+        const auto sinkBack =
+            qScopeGuard([this] { ErrorBox::setSink([this](const QString& m) { m_errors << m; }); });
+        BoxWatcher boxes(timer("gaugeTimer"));
+
+        press();
+        if (twoButtons)
+            press(Qt::RightButton);
+        QApplication::processEvents();
+        m_clock.advance(3 * 16);
+        if (twoButtons) {
+            release(Qt::RightButton);
+            QApplication::processEvents();
+        }
+        QCOMPARE(ErrorBox::pending(), QStringList{message});
+        QCOMPARE(boxes.seen, QStringList{});
+        release();
+        QVERIFY(!timer("gaugeTimer")->isEnabled());
+        QVERIFY(timer("throwTimer")->isEnabled());
+        QTRY_COMPARE(boxes.seen, QStringList{message + " | gauge stopped"});
+        QVERIFY(ErrorBox::pending().isEmpty());
+        QCOMPARE(g().power(), 3);
     }
 
     void poseIsReadAfreshEachTime() {
