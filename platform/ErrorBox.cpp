@@ -34,6 +34,8 @@ void report(const QString& message) {
         g_sink(message);
         return;
     }
+    // Also on the standard error, where it outlives the box.
+    qWarning("%s", qUtf8Printable(message));
     g_pending.append(message);
     QTimer::singleShot(0, qApp, &showPending);
 }
