@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-asan clean
+.PHONY: deps build run test test-asan fuzz-build fuzz clean
 
 deps:
 	scripts/install-deps
@@ -16,8 +16,22 @@ build: deps
 run: build
 	cd $(BUILD_DIR)/run && ./gerapon
 
-test: build
+test: build fuzz-build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(FUZZ_DIR) -L fuzz --output-on-failure -j $(JOBS)
+
+# The libFuzzer targets (fuzz/) need clang: they get a build folder of their own. `make test`
+# runs each for a few seconds; `make fuzz` for FUZZ_SECONDS each.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 300
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DGERAPON_FUZZ=ON
+	cmake --build $(FUZZ_DIR) --target fuzzers -j $(JOBS)
+
+fuzz: fuzz-build
+	GERAPON_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ_DIR) -L fuzz \
+		--output-on-failure --timeout $$(($(FUZZ_SECONDS) + 120))
 
 # The whole suite built with AddressSanitizer and UBSan, in a build folder of its own. Leaks
 # inside system libraries that no frame of ours causes are listed in tests/lsan.supp.
@@ -32,4 +46,4 @@ test-asan: deps
 		ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(ASAN_DIR)
