@@ -203,6 +203,66 @@ private slots:
         QCOMPARE(viewerLines(viewer), QStringList{""});
     }
 
+    // A Readme beyond the viewer's limit is refused before it is read: however its lines end,
+    // laying it out would hold the game up.
+    void viewerTakesAReadmeUpToItsLimit_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QByteArray>("line"); // repeated to fill the file
+        QTest::addColumn<bool>("refused");
+        const qint64 limit = ReadmeReader::kMaxBytes;
+        QTest::newRow("at the limit, CR LF") << limit << QByteArray("0123456789\r\n") << false;
+        QTest::newRow("at the limit, LF only") << limit << QByteArray("0123456789\n") << false;
+        QTest::newRow("a byte over") << limit + 1 << QByteArray("0123456789\r\n") << true;
+        QTest::newRow("100 MB") << qint64(100'000'000) << QByteArray("abc\n") << true;
+    }
+    void viewerTakesAReadmeUpToItsLimit() {
+        QFETCH(qint64, bytes);
+        QFETCH(QByteArray, line);
+        QFETCH(bool, refused);
+        {
+            QFile file(QStringLiteral("Readme.txt"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (refused) {
+                QVERIFY(file.resize(bytes)); // never read, so it need not hold anything
+            } else {
+                QByteArray text = line.repeated(bytes / line.size() + 1);
+                text.truncate(bytes);
+                QCOMPARE(file.write(text), bytes);
+            }
+        }
+        ReadmeDialog viewer;
+        if (refused) {
+            QCOMPARE(
+                m_errors,
+                QStringList{u"Readme.txt を開けません: ファイルが大きすぎます（上限 512 KB）"_qs});
+            QCOMPARE(viewerLines(viewer), QStringList{""});
+        } else {
+            QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+            const auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("textView"));
+            const qint64 lines =
+                line.endsWith("\r\n") ? (bytes + line.size() - 1) / line.size() : 1;
+            QCOMPARE(view->blockCount(), 1 + lines);
+        }
+    }
+
+    void readingStopsAtTheLimitWhenTheFileGrows() {
+        QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"), "one\r\ntwo\r\nthree\r\n"));
+        QFile file(QStringLiteral("Readme.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList got;
+        try {
+            // As if the file had been 10 bytes when it was opened.
+            ReadmeReader::readLines(
+                file, QStringLiteral("Readme.txt"), [&got](const QString& line) { got << line; }, 4,
+                10);
+            QFAIL("read past the limit");
+        } catch (const Failure& e) {
+            QCOMPARE(e.message(),
+                     u"Readme.txt を開けません: ファイルが大きすぎます（上限 10 バイト）"_qs);
+        }
+        QCOMPARE(got, (QStringList{"one"}));
+    }
+
     void openingTheViewerAgainReadsTheFileAfresh() {
         QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"), sjis(u"初版"_qs)));
         ReadmeDialog first;
