@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Files a player can break, in the real program. Something other than a regular file where
-# Best.dat, Readme.txt or a picture should be is refused at once with a box naming it, the game
-# goes on and the thing is left as it was; a box raised while "ため" is held opens only once it
-# is let go, so the release still throws.
+# Best.dat, Readme.txt or a picture should be, or a Readme too large to show, is refused at once
+# with a box naming it, the game goes on and the file is left as it was; a box raised while
+# "ため" is held opens only once it is let go, so the release still throws.
 exe=$1
 source "$(dirname "$0")/xsession.sh"
 
@@ -84,9 +84,12 @@ record_case "rm Best.dat && mkfifo Best.dat" "[[ -p Best.dat ]]" "a FIFO"
 record_case "rm Best.dat && ln -s /dev/zero Best.dat" \
     "[[ -L Best.dat && \$(readlink Best.dat) == /dev/zero ]]" "a link to a device"
 
-# Readme.txt as a FIFO: the viewer opens at once with a box, and the game is still there.
-case="Readme.txt, a FIFO"
-if begin bash -c "rm Readme.txt && mkfifo Readme.txt"; then
+# A Readme.txt the viewer must not wait on: it opens at once with a box, and the game is still
+# there behind it.
+readme_case() {
+    local setup=$1 check=$2 message=$3
+    case="Readme.txt, $4"
+    begin bash -c "$setup" || { fail "no window"; return; }
     for attempt in 1 2 3; do
         xdotool windowactivate --sync "$window" key --clearmodifiers alt+h
         sleep 0.3
@@ -94,17 +97,19 @@ if begin bash -c "rm Readme.txt && mkfifo Readme.txt"; then
         poll 5 shown 2 && break
         xdotool key Escape Escape
     done
-    shown 2 || fail "no error box: the viewer is stuck opening the FIFO"
-    said "Readme.txt を開けません: 通常のファイルではありません"
+    shown 2 || fail "no error box: the viewer is stuck opening the file"
+    said "Readme.txt を開けません: $message"
     close_box
     viewer=$(wait_window "ゲラポンのReadme" 5) || fail "no viewer"
     [[ -n $viewer ]] && xdotool windowactivate --sync "$viewer" key Return
-    [[ -p Readme.txt ]] || fail "Readme.txt was changed"
+    bash -c "$check" || fail "Readme.txt was changed"
     finish
-else
-    fail "no window"
-fi
-echo "done $case"
+    echo "done $case"
+}
+readme_case "rm Readme.txt && mkfifo Readme.txt" "[[ -p Readme.txt ]]" \
+    "通常のファイルではありません" "a FIFO"
+readme_case "truncate -s 100M Readme.txt" "[[ \$(stat -c %s Readme.txt) == 104857600 ]]" \
+    "ファイルが大きすぎます（上限 512 KB）" "100 MB"
 
 # A broken Tame.bmp while "ため" is held: no box until the button is let go, then the throw.
 case="Tame.bmp broken while charging"
