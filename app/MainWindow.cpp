@@ -78,6 +78,8 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
 // The window goes before the components, so that the placement keeper still sees it go and
 // saves the placement; left to Qt, the components would be freed first.
 MainWindow::~MainWindow() {
+    // Gone with the button still down: its release will never come.
+    ErrorBox::setHeld(false);
     destroy();
 }
 

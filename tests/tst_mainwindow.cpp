@@ -375,6 +375,19 @@ private slots:
         QCOMPARE(g().power(), 3);
     }
 
+    void aWindowGoneWithTheButtonDownHoldsNoBoxes() {
+        start();
+        press();
+        m_form.reset();
+        ErrorBox::setSink({});
+        const auto sinkBack =
+            qScopeGuard([this] { ErrorBox::setSink([this](const QString& m) { m_errors << m; }); });
+        IntervalTimer stopped(1, false, nullptr);
+        BoxWatcher boxes(&stopped);
+        ErrorBox::report("Readme.txt を開けません");
+        QTRY_COMPARE(boxes.seen, QStringList{"Readme.txt を開けません | gauge stopped"});
+    }
+
     void poseIsReadAfreshEachTime() {
         start();
         QFile::remove("Tame.bmp");
