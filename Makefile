@@ -8,7 +8,7 @@ RUN_DIR = $(BUILD_DIR)/run
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
             -DGERAPON_WERROR=$(WERROR)
 
-.PHONY: game run test install uninstall package clean
+.PHONY: game run test test-deps test-asan fuzz-build fuzz install uninstall package clean
 
 # Only the game and the data files it runs with: no tests, tools or benchmarks.
 game:
@@ -20,11 +20,40 @@ game:
 run: game
 	cd $(RUN_DIR) && ./gerapon
 
-test:
+# The test tools on top of what the game needs.
+test-deps:
 	scripts/install-deps --test
+
+test: test-deps fuzz-build
 	$(CONFIGURE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(FUZZ_DIR) -L fuzz --output-on-failure -j $(JOBS)
+
+# The libFuzzer targets (fuzz/) need clang: they get a build folder of their own. `make test`
+# runs each for a few seconds; `make fuzz` for FUZZ_SECONDS each.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 300
+fuzz-build: test-deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DGERAPON_FUZZ=ON
+	cmake --build $(FUZZ_DIR) --target fuzzers -j $(JOBS)
+
+fuzz: fuzz-build
+	GERAPON_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ_DIR) -L fuzz \
+		--output-on-failure --timeout $$(($(FUZZ_SECONDS) + 120))
+
+# The whole suite built with AddressSanitizer and UBSan, in a build folder of its own. Leaks
+# inside system libraries that no frame of ours causes are listed in tests/lsan.supp.
+ASAN_DIR ?= build-asan
+SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+test-asan: test-deps
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+		ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
 # For the current user, no root: under ~/.local/share (scripts/user-install).
 install: game
@@ -44,6 +73,7 @@ package:
 # products, and they never leave their place.
 KEEP = $(RUN_DIR)/Best.dat $(RUN_DIR)/gerapon.ini
 clean:
+	rm -rf $(FUZZ_DIR) $(ASAN_DIR)
 	@[ ! -d $(BUILD_DIR) ] || find $(BUILD_DIR) -mindepth 1 -depth ! -path $(RUN_DIR) \
 	    $(foreach f,$(KEEP),! -path $(f)) -exec rm -rf {} +
 	@rmdir $(RUN_DIR) $(BUILD_DIR) 2>/dev/null || true

@@ -14,6 +14,7 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -91,6 +92,8 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
 // The window goes before the components, so that the placement keeper still sees it go and
 // saves the placement; left to Qt, the components would be freed first.
 MainWindow::~MainWindow() {
+    // Gone with the button still down: its release will never come.
+    ErrorBox::setHeld(false);
     destroy();
 }
 
@@ -104,10 +107,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: // a quick second press is still a press
+            // A box opened while the button is down would take its release, and the gauge
+            // would grow on and on: boxes wait until every button is up.
+            ErrorBox::setHeld(true);
             ErrorBox::guarded([this] { m_game.pressCharge(); });
             break;
         case QEvent::MouseButtonRelease:
             ErrorBox::guarded([this] { m_game.releaseCharge(); });
+            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+                ErrorBox::setHeld(false);
             break;
         default:
             break;

@@ -28,7 +28,7 @@ ReadmeDialog::ReadmeDialog(QWidget* parent)
 
 ReadmeDialog::~ReadmeDialog() = default;
 
-void ReadmeDialog::loadReadme() {
+void ReadmeDialog::loadReadme(qint64 maxBytes) {
     // The empty document already is the view's one empty line; each file line goes below it.
     QTextCursor cursor(m_ui->textView->document());
     cursor.movePosition(QTextCursor::End);
@@ -45,7 +45,7 @@ void ReadmeDialog::loadReadme() {
         insertBatch();
         cursor.endEditBlock();
     });
-    ReadmeReader::readFile(kReadmeFile, [&](const QString& line) {
+    const auto addLine = [&](const QString& line) {
         batch += QLatin1Char('\n'); // a new paragraph for the line
         const qsizetype start = batch.size();
         batch += line;
@@ -53,7 +53,8 @@ void ReadmeDialog::loadReadme() {
         std::replace(batch.begin() + start, batch.end(), QChar(u'\n'), QChar(QChar::LineSeparator));
         if (batch.size() >= kBatchChars)
             insertBatch();
-    });
+    };
+    ReadmeReader::readFile(kReadmeFile, addLine, maxBytes);
 }
 
 void ReadmeDialog::showEvent(QShowEvent* event) {

@@ -1,6 +1,8 @@
 // The Readme viewer: Readme.txt from the current directory in a read-only text view.
 #pragma once
 
+#include "dialogs/ReadmeReader.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -18,8 +20,8 @@ public:
     ~ReadmeDialog() override;
 
     // Appends every line of Readme.txt below what the view holds. Throws Failure when the file
-    // cannot be opened or read; lines read before a failure stay.
-    void loadReadme();
+    // cannot be opened or read, or is larger than `maxBytes`; lines read before a failure stay.
+    void loadReadme(qint64 maxBytes = ReadmeReader::kMaxBytes);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/FileError.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <algorithm>
@@ -12,6 +13,17 @@ namespace {
 constexpr char kCr = 13;
 constexpr char kLf = 10;
 constexpr char kEndOfText = 26; // Ctrl-Z
+constexpr char kDelete = 0x7f;
+constexpr char16_t kFileSeparator = 0x1c;
+
+QString tooLarge(const QString& fileName, qint64 maxBytes) {
+    const QString limit = maxBytes % (1024 * 1024) == 0
+                              ? QStringLiteral("%1 MB").arg(maxBytes >> 20)
+                          : maxBytes % 1024 == 0 ? QStringLiteral("%1 KB").arg(maxBytes >> 10)
+                                                 : QStringLiteral("%1 バイト").arg(maxBytes);
+    return FileError::message(fileName, QStringLiteral("開けません"),
+                              QStringLiteral("ファイルが大きすぎます（上限 %1）").arg(limit));
+}
 
 } // namespace
 
@@ -62,38 +74,70 @@ void LineSplitter::finish() {
 }
 
 void LineSplitter::emitLine(QByteArrayView bytes) {
-    QString line = m_decoder.decode(bytes);
-    // A lead byte at the very end of a line would wait in the decoder for its second byte and be
-    // lost or glued to the next line; a LF can never be a second byte, so it flushes it.
-    QString flushed = m_decoder.decode(QByteArrayView("\n", 1));
-    flushed.chop(1);
-    line += flushed;
-    // The decoder marks bytes that are not Shift-JIS with SUB. A real Ctrl-Z never reaches it
-    // (it ends the text), so every SUB stands for a bad byte.
-    line.replace(QChar(kEndOfText), QChar::ReplacementCharacter);
-    m_sink(line);
+    m_sink(decode(bytes));
 }
 
-void readLines(QFile& file, const QString& fileName, const LineSink& sink, qint64 chunkSize) {
+// The decoder's table for this code page swaps three control codes: 0x1A becomes U+001C, 0x1C
+// becomes U+007F and 0x7F becomes U+001A, where Windows leaves every byte below 0x80 as it is.
+// Neither 0x1A nor 0x7F can be the second byte of a character, so the line is cut at each of them
+// and the byte put back as itself; what the decoder then gives as U+007F can only have been 0x1C.
+QString LineSplitter::decode(QByteArrayView bytes) {
+    QString line;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    for (;;) {
+        const char* cut =
+            std::find_if(p, end, [](char c) { return c == kEndOfText || c == kDelete; });
+        line += decodePiece(QByteArrayView(p, cut - p));
+        if (cut == end)
+            return line;
+        line += QChar(char16_t(*cut));
+        p = cut + 1;
+    }
+}
+
+QString LineSplitter::decodePiece(QByteArrayView bytes) {
+    QString piece = m_decoder.decode(bytes);
+    // A lead byte at the very end of a piece would wait in the decoder for its second byte and be
+    // lost or glued to the next piece; a LF can never be a second byte, so it flushes it.
+    QString flushed = m_decoder.decode(QByteArrayView("\n", 1));
+    flushed.chop(1);
+    piece += flushed;
+    // The decoder marks bytes that are not Shift-JIS with SUB. Neither 0x1A nor 0x7F reaches it,
+    // so every SUB stands for a bad byte.
+    piece.replace(QChar(kEndOfText), QChar::ReplacementCharacter);
+    piece.replace(QChar(kDelete), QChar(kFileSeparator));
+    return piece;
+}
+
+void readLines(QFile& file, const QString& fileName, const LineSink& sink, qint64 chunkSize,
+               qint64 maxBytes) {
     LineSplitter splitter(sink);
     QByteArray chunk(chunkSize, Qt::Uninitialized);
+    qint64 total = 0;
     for (;;) {
         const qint64 got = file.read(chunk.data(), chunkSize);
         if (got < 0)
             throw Failure(FileError::message(fileName, QStringLiteral("読み込めません"), file));
         if (got == 0)
             break;
+        // Also for a file that grows while it is read.
+        total += got;
+        if (total > maxBytes)
+            throw Failure(tooLarge(fileName, maxBytes));
         if (!splitter.feed(QByteArrayView(chunk.constData(), got)))
             return;
     }
     splitter.finish();
 }
 
-void readFile(const QString& fileName, const LineSink& sink) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure(FileError::message(fileName, QStringLiteral("開けません"), file));
-    readLines(file, fileName, sink);
+void readFile(const QString& fileName, const LineSink& sink, qint64 maxBytes) {
+    QFile file;
+    if (const QString why = RegularFile::open(file, fileName, QIODevice::ReadOnly); !why.isEmpty())
+        throw Failure(FileError::message(fileName, QStringLiteral("開けません"), why));
+    if (file.size() > maxBytes)
+        throw Failure(tooLarge(fileName, maxBytes));
+    readLines(file, fileName, sink, 64 * 1024, maxBytes);
 }
 
 } // namespace ReadmeReader

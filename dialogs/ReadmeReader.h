@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <functional>
+#include <limits>
 
 class QFile;
 
@@ -26,8 +27,13 @@ public:
     // The end of the file: passes on the unfinished last line, if it has any bytes.
     void finish();
 
+    // One line's bytes as text: Shift-JIS as the Japanese Windows code page reads it, every byte
+    // below 0x80 as itself, and each byte that is not Shift-JIS as U+FFFD.
+    QString decode(QByteArrayView bytes);
+
 private:
     void emitLine(QByteArrayView bytes);
+    QString decodePiece(QByteArrayView bytes);
 
     LineSink m_sink;
     QStringDecoder m_decoder;
@@ -36,13 +42,19 @@ private:
     bool m_ended = false;
 };
 
-// Feeds everything `file` holds (already open for reading) to `sink`, line by line. A read error
-// throws Failure naming `fileName`; the lines passed on before it stay passed on, the unfinished
-// one is dropped.
-void readLines(QFile& file, const QString& fileName, const LineSink& sink,
-               qint64 chunkSize = 64 * 1024);
+// The largest Readme the viewer takes. Its text view lays each line out whole, and a line can be
+// the whole file (LF alone does not end one): a file this size with no CR at all still opens in
+// under a second (bench/bench_readme --sizes), a larger one would hold the game up for longer.
+constexpr qint64 kMaxBytes = 512 * 1024;
 
-// Opens `fileName` and reads it with readLines. A file that cannot be opened throws Failure.
-void readFile(const QString& fileName, const LineSink& sink);
+// Feeds everything `file` holds (already open for reading) to `sink`, line by line. A read error,
+// or more than `maxBytes` bytes, throws Failure naming `fileName`; the lines passed on before it
+// stay passed on, the unfinished one is dropped.
+void readLines(QFile& file, const QString& fileName, const LineSink& sink,
+               qint64 chunkSize = 64 * 1024, qint64 maxBytes = std::numeric_limits<qint64>::max());
+
+// Opens `fileName` and reads it with readLines. A file that cannot be opened, that is not a
+// regular file or that holds more than `maxBytes` bytes throws Failure.
+void readFile(const QString& fileName, const LineSink& sink, qint64 maxBytes = kMaxBytes);
 
 } // namespace ReadmeReader

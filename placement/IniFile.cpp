@@ -3,8 +3,10 @@
 #include "placement/IniText.h"
 #include "platform/Failure.h"
 #include "platform/FileError.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <optional>
 
@@ -12,11 +14,12 @@ namespace IniFile {
 
 namespace {
 
-// The file's bytes; none when it cannot be read. A missing file is an empty one.
-std::optional<QByteArray> load(QFile& file) {
-    if (!file.exists())
+// The file's bytes; none when it cannot be read. A missing file is an empty one; anything but a
+// regular file is refused without waiting on it.
+std::optional<QByteArray> load(QFile& file, const QString& fileName) {
+    if (!QFileInfo::exists(fileName) && !QFileInfo(fileName).isSymLink())
         return QByteArray();
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(file, fileName, QIODevice::ReadOnly).isEmpty())
         return std::nullopt;
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -31,8 +34,8 @@ QString writeFailure(const QString& fileName, const QFileDevice& file) {
 } // namespace
 
 QString read(const QString& fileName, const QString& section, const QString& key) {
-    QFile file(fileName);
-    const std::optional<QByteArray> text = load(file);
+    QFile file;
+    const std::optional<QByteArray> text = load(file, fileName);
     if (!text)
         return {};
     return QString::fromUtf8(
@@ -44,8 +47,11 @@ void write(const QString& fileName, const QString& section, const QString& key,
     std::optional<QByteArray> old;
     {
         // Writing over a file we could not read would lose what it holds.
-        QFile file(fileName);
-        old = load(file);
+        // The rename would put the file in place of a FIFO, a device node or a folder.
+        if (const QString why = RegularFile::problem(fileName, true); !why.isEmpty())
+            throw Failure(FileError::message(fileName, QStringLiteral("書き込めません"), why));
+        QFile file;
+        old = load(file, fileName);
         if (!old)
             throw Failure(writeFailure(fileName, file));
     }

@@ -10,14 +10,15 @@ namespace {
 
 std::function<void(const QString&)> g_sink;
 QStringList g_pending;
+bool g_held = false;
 
 void showPending() {
     // One box at a time; messages reported while a box is open wait their turn.
     static bool showing = false;
-    if (showing)
+    if (showing || g_held)
         return;
     showing = true;
-    while (!g_pending.isEmpty()) {
+    while (!g_pending.isEmpty() && !g_held) {
         const QString message = g_pending.takeFirst();
         QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
                         QMessageBox::Ok, QApplication::activeWindow());
@@ -33,8 +34,22 @@ void report(const QString& message) {
         g_sink(message);
         return;
     }
+    // Also on the standard error, where it outlives the box.
+    qWarning("%s", qUtf8Printable(message));
     g_pending.append(message);
     QTimer::singleShot(0, qApp, &showPending);
+}
+
+void setHeld(bool held) {
+    if (held == g_held)
+        return;
+    g_held = held;
+    if (!held && !g_pending.isEmpty())
+        QTimer::singleShot(0, qApp, &showPending);
+}
+
+QStringList pending() {
+    return g_pending;
 }
 
 void setSink(std::function<void(const QString&)> sink) {

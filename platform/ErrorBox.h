@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace ErrorBox {
@@ -23,6 +24,13 @@ template <class F> void guarded(F&& handler) {
         report(QString::fromUtf8(e.what()));
     }
 }
+
+// While held, boxes wait; ending the hold opens them. The main window holds them while the
+// charge button is down: an open box would take the button's release for itself.
+void setHeld(bool held);
+
+// The messages waiting for their box, oldest first.
+QStringList pending();
 
 // Tests take the messages instead of boxes. An empty sink restores the boxes.
 void setSink(std::function<void(const QString&)> sink);

@@ -29,8 +29,13 @@ QString message(const QString& fileName, const QString& action, const QFileDevic
         reason = file.errorString();
         break;
     }
+    return message(fileName, action, reason);
+}
+
+QString message(const QString& fileName, const QString& action, const QString& reason) {
     // The whole path: a player who started the game from the wrong folder sees where it looked.
-    return QStringLiteral("%1 を%2: %3").arg(info.absoluteFilePath(), action, reason);
+    return QStringLiteral("%1 を%2: %3")
+        .arg(QFileInfo(fileName).absoluteFilePath(), action, reason);
 }
 
 } // namespace FileError

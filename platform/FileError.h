@@ -11,4 +11,7 @@ namespace FileError {
 // ("開けません", "書き込めません"); the reason is worked out from the file and the device's error.
 QString message(const QString& fileName, const QString& action, const QFileDevice& file);
 
+// The same wording with the reason already known.
+QString message(const QString& fileName, const QString& action, const QString& reason);
+
 } // namespace FileError

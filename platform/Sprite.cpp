@@ -1,7 +1,10 @@
 #include "platform/Sprite.h"
 
+#include "platform/BitmapHeader.h"
 #include "platform/Failure.h"
+#include "platform/RegularFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -14,22 +17,26 @@ void Sprite::setPicture(const QPixmap& picture) {
 }
 
 void Sprite::loadFromFile(const QString& fileName) {
+    const auto refuse = [&fileName](const QString& reason) {
+        throw Failure(QStringLiteral("画像 %1 を読み込めません: %2")
+                          .arg(QFileInfo(fileName).absoluteFilePath(), reason));
+    };
+    QFile file;
+    if (const QString why = RegularFile::open(file, fileName, QIODevice::ReadOnly); !why.isEmpty())
+        refuse(why);
+    const QString notABitmap = QStringLiteral("正しいビットマップではありません");
+    // Checked before decoding: a file shorter than its headers say would be drawn with stale
+    // pixels, and one claiming a vast picture would be allocated for before failing.
+    const std::optional<qint64> needed =
+        BitmapHeader::bytesNeeded(file.peek(BitmapHeader::kHeadBytes));
+    if (!needed || *needed > file.size())
+        refuse(notABitmap);
     // Bitmaps only, whatever the content looks like: the name says what the file must be.
-    QImageReader reader(fileName, "bmp");
+    QImageReader reader(&file, "bmp");
     reader.setDecideFormatFromContent(false);
     const QImage image = reader.read();
-    if (image.isNull()) {
-        const QFileInfo info(fileName);
-        QString reason;
-        if (!info.exists())
-            reason = QStringLiteral("ファイルが見つかりません");
-        else if (!info.isFile() || !info.isReadable())
-            reason = QStringLiteral("ファイルを読み込めません");
-        else
-            reason = QStringLiteral("正しいビットマップではありません");
-        throw Failure(
-            QStringLiteral("画像 %1 を読み込めません: %2").arg(info.absoluteFilePath(), reason));
-    }
+    if (image.isNull())
+        refuse(notABitmap);
     setPicture(QPixmap::fromImage(image));
 }
 

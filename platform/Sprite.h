@@ -20,7 +20,7 @@ public:
     void setStretched(bool stretched);
 
     // Reads a BMP file afresh. Throws Failure, keeping the current picture, when the file is
-    // missing, unreadable or not a valid BMP.
+    // missing, not a regular file, unreadable, shorter than its headers say or not a valid BMP.
     void loadFromFile(const QString& fileName);
 
 protected:

@@ -106,6 +106,24 @@ private slots:
             << sjis(longLine + u"\r\nend"_qs) << QStringList{longLine, "end"};
         QTest::newRow("code page 932 only characters")
             << QByteArray("\x87\x40\x81\x60\xca\xde\xb0\x5c") << QStringList{u"①～ﾊﾞｰ\\"_qs};
+        // Bytes below 0x80 are themselves, as on Japanese Windows, wherever they stand; line ends
+        // and Ctrl-Z keep their own rules.
+        QByteArray controls;
+        QString controlText;
+        for (int c = 0; c < 0x80; ++c)
+            if (c != '\r' && c != 26) {
+                controls += char(c);
+                controlText += QChar(char16_t(c));
+            }
+        QTest::newRow("every byte below 0x80") << controls << QStringList{controlText};
+        QTest::newRow("0x1C and 0x7F after a double-byte character")
+            << QByteArray("\x82\xa0\x1c\x82\xa0\x7f\x82\xa0")
+            << QStringList{u"あ\u001cあ\u007fあ"_qs};
+        QTest::newRow("0x1C and 0x7F after a lone lead byte")
+            << QByteArray("\x81\x1c\x81\x7f")
+            << QStringList{repl + u"\u001c"_qs + repl + u"\u007f"_qs};
+        QTest::newRow("0x7F between double-byte characters keeps both")
+            << QByteArray("\x88\x9f\x7f\x88\x9f") << QStringList{u"亜\u007f亜"_qs};
         QTest::newRow("invalid Shift-JIS keeps the rest of the line")
             << QByteArray("a\xff"
                           "b\x81 c\r\n\x82\r\nd")
@@ -161,24 +179,92 @@ private slots:
     }
 
     void viewerOpensWithItsEmptyLineWhenTheFileCannotBeOpened_data() {
-        QTest::addColumn<bool>("asFolder");
+        QTest::addColumn<QString>("kind"); // empty: the file is missing
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << false
+        QTest::newRow("missing") << QString()
                                  << u"Readme.txt を開けません: ファイルが見つかりません"_qs;
-        QTest::newRow("a folder") << true
+        QTest::newRow("a folder") << "folder"
                                   << u"Readme.txt を開けません: 同じ名前のフォルダーがあります"_qs;
+        // Neither may hold the viewer up: a FIFO waits for a writer, a device never ends.
+        QTest::newRow("a FIFO") << "fifo"
+                                << u"Readme.txt を開けません: 通常のファイルではありません"_qs;
+        QTest::newRow("a link to a device")
+            << "device" << u"Readme.txt を開けません: 通常のファイルではありません"_qs;
     }
     void viewerOpensWithItsEmptyLineWhenTheFileCannotBeOpened() {
-        QFETCH(bool, asFolder);
+        QFETCH(QString, kind);
         QFETCH(QString, message);
-        if (asFolder)
-            QVERIFY(QDir().mkdir(QStringLiteral("Readme.txt")));
+        if (!kind.isEmpty())
+            QVERIFY(TestFiles::makeSpecial(QStringLiteral("Readme.txt"), kind));
+        const QString before = TestFiles::kindOf(QStringLiteral("Readme.txt"));
         ReadmeDialog viewer;
-        if (asFolder)
-            QVERIFY(QDir().rmdir(QStringLiteral("Readme.txt")));
+        QCOMPARE(TestFiles::kindOf(QStringLiteral("Readme.txt")), before);
+        QFile::remove(QStringLiteral("Readme.txt"));
+        QDir().rmdir(QStringLiteral("Readme.txt"));
         // The box names the folder the game looked in, not just the file.
         QCOMPARE(m_errors, QStringList{QDir::current().filePath(message)});
         QCOMPARE(viewerLines(viewer), QStringList{""});
+    }
+
+    // A Readme beyond the viewer's limit is refused before it is read: however its lines end,
+    // laying it out would hold the game up.
+    void viewerTakesAReadmeUpToItsLimit_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QByteArray>("line"); // repeated to fill the file
+        QTest::addColumn<bool>("refused");
+        const qint64 limit = ReadmeReader::kMaxBytes;
+        QTest::newRow("at the limit, CR LF") << limit << QByteArray("0123456789\r\n") << false;
+        QTest::newRow("at the limit, LF only") << limit << QByteArray("0123456789\n") << false;
+        QTest::newRow("a byte over") << limit + 1 << QByteArray("0123456789\r\n") << true;
+        QTest::newRow("100 MB") << qint64(100'000'000) << QByteArray("abc\n") << true;
+    }
+    void viewerTakesAReadmeUpToItsLimit() {
+        QFETCH(qint64, bytes);
+        QFETCH(QByteArray, line);
+        QFETCH(bool, refused);
+        {
+            QFile file(QStringLiteral("Readme.txt"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (refused) {
+                QVERIFY(file.resize(bytes)); // never read, so it need not hold anything
+            } else {
+                QByteArray text = line.repeated(bytes / line.size() + 1);
+                text.truncate(bytes);
+                QCOMPARE(file.write(text), bytes);
+            }
+        }
+        ReadmeDialog viewer;
+        if (refused) {
+            QCOMPARE(m_errors,
+                     QStringList{QDir::current().filePath(
+                         u"Readme.txt を開けません: ファイルが大きすぎます（上限 512 KB）"_qs)});
+            QCOMPARE(viewerLines(viewer), QStringList{""});
+        } else {
+            QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+            const auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("textView"));
+            const qint64 lines =
+                line.endsWith("\r\n") ? (bytes + line.size() - 1) / line.size() : 1;
+            QCOMPARE(view->blockCount(), 1 + lines);
+        }
+    }
+
+    void readingStopsAtTheLimitWhenTheFileGrows() {
+        QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"), "one\r\ntwo\r\nthree\r\n"));
+        QFile file(QStringLiteral("Readme.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList got;
+        try {
+            // As if the file had been 10 bytes when it was opened.
+            ReadmeReader::readLines(
+                file, QStringLiteral("Readme.txt"), [&got](const QString& line) { got << line; }, 4,
+                10);
+            QFAIL("read past the limit");
+        } catch (const Failure& e) {
+            QCOMPARE(e.message(),
+                     QDir::current().filePath(
+                         u"Readme.txt を開けません: ファイルが大きすぎます（上限 10 バイト）"_qs));
+        }
+        QCOMPARE(got, (QStringList{"one"}));
     }
 
     void openingTheViewerAgainReadsTheFileAfresh() {

@@ -3,9 +3,12 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using TestFiles::record;
 
@@ -60,7 +63,10 @@ private slots:
         QVERIFY(m_dir.isValid());
         QVERIFY(QDir::setCurrent(m_dir.path()));
     }
-    void cleanup() { m_rig.reset(); }
+    void cleanup() {
+        m_rig.reset();
+        QDir().rmdir("Best.dat");
+    }
 
     void startScene() {
         start(record(7));
@@ -401,6 +407,110 @@ private slots:
         QCOMPARE(rig().label(GameLabel::Streak), QString("0回連続殺し"));
         QDir dir(".");
         QCOMPARE(dir.entryList({"Best.dat*"}, QDir::Files | QDir::Hidden), QStringList{"Best.dat"});
+    }
+
+    // Anything but a regular file under the record's name is refused at once, when reading as
+    // when saving, and stays as it was.
+    void recordThatIsNotARegularFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("loadError");
+        QTest::addColumn<QString>("saveError");
+        const QString notRegular = "通常のファイルではありません";
+        QTest::newRow("FIFO") << "fifo"
+                              << "Best.dat を開けません: " + notRegular
+                              << "Best.dat を書き込めません: " + notRegular;
+        QTest::newRow("link to a device")
+            << "device"
+            << "Best.dat を開けません: " + notRegular << "Best.dat を書き込めません: " + notRegular;
+        QTest::newRow("folder") << "folder"
+                                << "Best.dat を開けません: 同じ名前のフォルダーがあります"
+                                << "Best.dat を書き込めません: 同じ名前のフォルダーがあります";
+    }
+    void recordThatIsNotARegularFile() {
+        QFETCH(QString, kind);
+        QFETCH(QString, loadError);
+        QFETCH(QString, saveError);
+        // The messages name the folder the game looked in.
+        loadError = QDir::current().filePath(loadError);
+        saveError = QDir::current().filePath(saveError);
+        m_rig.reset();
+        QVERIFY(TestFiles::makeSpecial("Best.dat", kind));
+        const QString before = TestFiles::kindOf("Best.dat");
+        m_rig = std::make_unique<GameRig>();
+        QCOMPARE(rig().errors, QStringList{loadError});
+        QCOMPARE(g().best(), 0);
+        rig().resetBest();
+        QCOMPARE(rig().errors, (QStringList{loadError, saveError}));
+        QCOMPARE(TestFiles::kindOf("Best.dat"), before);
+    }
+
+    void recordBehindALinkIsReadAndSavedThroughIt() {
+        m_rig.reset();
+        QFile::remove("Best.dat");
+        QVERIFY(TestFiles::write("record.dat", record(5)));
+        QVERIFY(QFile::link("record.dat", "Best.dat"));
+        m_rig = std::make_unique<GameRig>();
+        QCOMPARE(g().best(), 5);
+        rig().resetBest();
+        QVERIFY(rig().errors.isEmpty());
+        QCOMPARE(TestFiles::read("record.dat"), record(0));
+        QCOMPARE(TestFiles::kindOf("Best.dat"),
+                 "link to " + QFileInfo("record.dat").absoluteFilePath());
+        QFile::remove("Best.dat");
+        QFile::remove("record.dat");
+    }
+
+    void saveKeepsTheRecordsModeAndOwner_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("read-only") << 0444;
+        QTest::newRow("owner only") << 0600;
+        QTest::newRow("group may write") << 0664;
+    }
+    void saveKeepsTheRecordsModeAndOwner() {
+        QFETCH(int, mode);
+        const bool root = ::geteuid() == 0;
+        if (!root && !(mode & 0200))
+            QSKIP("only root can replace a read-only record");
+        start(record(0));
+        QCOMPARE(::chmod("Best.dat", mode), 0);
+        if (root) // someone else's record, saved by root
+            QCOMPARE(::chown("Best.dat", 4242, 4343), 0);
+        throwAt(11, 182);
+        QCOMPARE(TestFiles::read("Best.dat"), record(1));
+        struct stat st;
+        QCOMPARE(::stat("Best.dat", &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), mode);
+        if (root) {
+            QCOMPARE(st.st_uid, uid_t(4242));
+            QCOMPARE(st.st_gid, gid_t(4343));
+        }
+    }
+
+    // A save killed between writing and renaming leaves QSaveFile's temporary file behind; the
+    // next save clears such leftovers, and only those.
+    void saveRemovesLeftoversOfKilledSaves_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("leftover") << "Best.dat.AbCdEf" << record(9) << true;
+        QTest::newRow("empty leftover") << "Best.dat.zzzzzz" << QByteArray("") << true;
+        QTest::newRow("more than a record") << "Best.dat.AbCdEf" << record(9) + record(9) << false;
+        QTest::newRow("a backup") << "Best.dat.bak" << record(9) << false;
+        QTest::newRow("seven letters") << "Best.dat.abcdefg" << record(9) << false;
+        QTest::newRow("a digit") << "Best.dat.abc1ef" << record(9) << false;
+        QTest::newRow("another record's") << "xBest.dat.abcdef" << record(9) << false;
+        QTest::newRow("no dot") << "Best.datXabcdef" << record(9) << false;
+    }
+    void saveRemovesLeftoversOfKilledSaves() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, removed);
+        start(record(0));
+        QVERIFY(TestFiles::write(name, content));
+        throwAt(11, 182);
+        QCOMPARE(TestFiles::read("Best.dat"), record(1));
+        QCOMPARE(QFile::exists(name), !removed);
+        QFile::remove(name);
     }
 
     void resetSetsTheRecordBackToZero() {

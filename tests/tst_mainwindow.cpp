@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -60,6 +61,27 @@ struct BoxAnswer {
                     b->click();
         });
     }
+};
+
+// Closes every error box as soon as it opens, noting its text and whether the gauge was still
+// growing then.
+class BoxWatcher {
+public:
+    explicit BoxWatcher(const IntervalTimer* gauge) : m_gauge(gauge) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen << box->text() + (m_gauge->isEnabled() ? " | gauge growing" : " | gauge stopped");
+            box->accept();
+        });
+        m_timer.start(0);
+    }
+    QStringList seen;
+
+private:
+    const IntervalTimer* m_gauge;
+    QTimer m_timer;
 };
 
 } // namespace
@@ -367,25 +389,112 @@ private slots:
 
     void brokenPosesAreReportedAndTheGameGoesOn_data() {
         QTest::addColumn<QString>("pose");
-        QTest::addColumn<QByteArray>("content"); // null: the file is missing
-        QTest::newRow("Tame.bmp missing") << "Tame.bmp" << QByteArray();
-        QTest::newRow("Seiko.bmp not a bitmap") << "Seiko.bmp" << QByteArray("GIF89a not a bmp");
-        QTest::newRow("Die.bmp empty") << "Die.bmp" << QByteArray("");
+        QTest::addColumn<QString>("kind"); // "file" with the content below, or a special file
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const QString notABitmap = "正しいビットマップではありません";
+        QFile shipped(QStringLiteral(GERAPON_SOURCE_DIR "/data/Nage2.bmp"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        const QByteArray bitmap = shipped.readAll();
+        QTest::newRow("Tame.bmp missing")
+            << "Tame.bmp"
+            << "missing" << QByteArray() << "ファイルが見つかりません";
+        QTest::newRow("Seiko.bmp not a bitmap")
+            << "Seiko.bmp"
+            << "file" << QByteArray("GIF89a not a bmp") << notABitmap;
+        QTest::newRow("Nage2.bmp cut short") << "Nage2.bmp"
+                                             << "file" << bitmap.chopped(1) << notABitmap;
+        QTest::newRow("Die.bmp empty") << "Die.bmp"
+                                       << "file" << QByteArray("") << notABitmap;
+        QTest::newRow("Nage3.bmp a FIFO")
+            << "Nage3.bmp"
+            << "fifo" << QByteArray() << "通常のファイルではありません";
+        QTest::newRow("Nage1.bmp a link to a device")
+            << "Nage1.bmp"
+            << "device" << QByteArray() << "通常のファイルではありません";
+        QTest::newRow("Die.bmp a folder")
+            << "Die.bmp"
+            << "folder" << QByteArray() << "同じ名前のフォルダーがあります";
     }
     void brokenPosesAreReportedAndTheGameGoesOn() {
         QFETCH(QString, pose);
+        QFETCH(QString, kind);
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         start();
         QFile::remove(pose);
-        if (!content.isNull())
+        if (kind == "file")
             QVERIFY(TestFiles::write(pose, content));
+        else if (kind != "missing")
+            QVERIFY(TestFiles::makeSpecial(pose, kind));
         throwAt(11, 182);
         QVERIFY(ended()); // the retry button shows whatever failed
         QCOMPARE(g().streak(), 1);
-        QCOMPARE(m_errors.size(), 1);
-        QVERIFY2(m_errors.first().contains(pose), qPrintable(m_errors.first()));
+        QCOMPARE(m_errors, QStringList{QString("画像 %1 を読み込めません: %2")
+                                           .arg(QDir::current().filePath(pose), reason)});
         retry();
         QVERIFY(timer("judgeTimer")->isEnabled());
+    }
+
+    // A box raised while the charge button is down opens only once every button is up: the
+    // release reaches the game, the gauge stops and the ball is thrown with the power held.
+    void boxesWaitForTheChargeButtonsRelease_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("twoButtons");
+        QTest::addColumn<QString>("message");
+        const QString prefix = "画像 %1 を読み込めません: "; // %1: where the game looked
+        QTest::newRow("missing") << "missing" << false << prefix + "ファイルが見つかりません";
+        QTest::newRow("a FIFO") << "fifo" << false << prefix + "通常のファイルではありません";
+        QTest::newRow("not a bitmap, two buttons held")
+            << "file" << true << prefix + "正しいビットマップではありません";
+    }
+    void boxesWaitForTheChargeButtonsRelease() {
+        QFETCH(QString, kind);
+        QFETCH(bool, twoButtons);
+        QFETCH(QString, message);
+        start();
+        message = QString(message).arg(QDir::current().filePath("Tame.bmp"));
+        QFile::remove("Tame.bmp");
+        if (kind == "file")
+            QVERIFY(TestFiles::write("Tame.bmp", "not a bitmap"));
+        else if (kind != "missing")
+            QVERIFY(TestFiles::makeSpecial("Tame.bmp", kind));
+        // Real boxes, closed by the watcher as they open.
+        ErrorBox::setSink({});
+        const auto sinkBack =
+            qScopeGuard([this] { ErrorBox::setSink([this](const QString& m) { m_errors << m; }); });
+        BoxWatcher boxes(timer("gaugeTimer"));
+
+        press();
+        if (twoButtons)
+            press(Qt::RightButton);
+        QApplication::processEvents();
+        m_clock.advance(3 * 16);
+        if (twoButtons) {
+            release(Qt::RightButton);
+            QApplication::processEvents();
+        }
+        QCOMPARE(ErrorBox::pending(), QStringList{message});
+        QCOMPARE(boxes.seen, QStringList{});
+        release();
+        QVERIFY(!timer("gaugeTimer")->isEnabled());
+        QVERIFY(timer("throwTimer")->isEnabled());
+        QTRY_COMPARE(boxes.seen, QStringList{message + " | gauge stopped"});
+        QVERIFY(ErrorBox::pending().isEmpty());
+        QCOMPARE(g().power(), 3);
+    }
+
+    void aWindowGoneWithTheButtonDownHoldsNoBoxes() {
+        start();
+        press();
+        m_form.reset();
+        ErrorBox::setSink({});
+        const auto sinkBack =
+            qScopeGuard([this] { ErrorBox::setSink([this](const QString& m) { m_errors << m; }); });
+        IntervalTimer stopped(1, false, nullptr);
+        BoxWatcher boxes(&stopped);
+        ErrorBox::report("Readme.txt を開けません");
+        QTRY_COMPARE(boxes.seen, QStringList{"Readme.txt を開けません | gauge stopped"});
     }
 
     void poseIsReadAfreshEachTime() {

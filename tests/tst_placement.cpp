@@ -143,6 +143,31 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"gerapon.ini"});
     }
 
+    // gerapon.ini must be a regular file: anything else is neither waited on nor replaced.
+    void iniThatIsNoRegularFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a link to a device") << "device";
+        QTest::newRow("a folder") << "folder";
+    }
+    void iniThatIsNoRegularFile() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("gerapon.ini"));
+        QVERIFY(TestFiles::makeSpecial(name, kind));
+        const QString before = TestFiles::kindOf(name);
+        QCOMPARE(IniFile::read(name, "Bounds", "Form1.Bounds"), QString());
+        QString message;
+        try {
+            IniFile::write(name, "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,1,2,3,4");
+        } catch (const Failure& e) {
+            message = e.message();
+        }
+        QVERIFY2(message.startsWith(name + QStringLiteral(" を書き込めません")),
+                 qPrintable(message));
+        QCOMPARE(TestFiles::kindOf(name), before);
+    }
+
     // --- a form's placement from run to run ---
 
     void fileLiesBesideTheExecutable() {

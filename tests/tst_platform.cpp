@@ -9,10 +9,38 @@
 #include "support/VirtualClock.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QtEndian>
 #include <stdexcept>
+
+namespace {
+
+QByteArray shippedBitmap() {
+    QFile file(QStringLiteral(GERAPON_SOURCE_DIR "/data/Tame.bmp"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bitmap with a 32-bit header field replaced.
+QByteArray withField(QByteArray bitmap, int offset, qint32 value) {
+    qToLittleEndian(value, bitmap.data() + offset);
+    return bitmap;
+}
+
+QByteArray writtenByQt() {
+    QImage image(5, 3, QImage::Format_RGB888);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+} // namespace
 
 class PlatformTest : public QObject {
     Q_OBJECT
@@ -134,6 +162,52 @@ private slots:
             for (int x = 0; x < 7; ++x)
                 QVERIFY2(out.pixel(x, y) == qRgb(0, 0, 0) || out.pixel(x, y) == qRgb(255, 255, 255),
                          qPrintable(QString("%1,%2").arg(x).arg(y)));
+    }
+
+    // A picture is decoded only when the file holds all the pixels its headers promise; else
+    // the control keeps what it shows.
+    void bitmapsAreHeldToTheirHeaders_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("size"); // empty: refused
+        const QByteArray shipped = shippedBitmap();
+        const QByteArray qt = writtenByQt();
+        QVERIFY(shipped.size() > 1078 && qt.size() > 54);
+        QTest::newRow("shipped") << shipped << QSize(97, 102);
+        QTest::newRow("one byte short") << shipped.chopped(1) << QSize();
+        QTest::newRow("headers and colours only") << shipped.first(1078) << QSize();
+        QTest::newRow("a byte to spare") << shipped + '\0' << QSize(97, 102);
+        QTest::newRow("rows top-down") << withField(shipped, 22, -102) << QSize(97, 102);
+        QTest::newRow("rows top-down, short") << withField(shipped, 22, -102).chopped(1) << QSize();
+        QTest::newRow("60000 x 60000 claimed")
+            << withField(withField(shipped, 18, 60000), 22, 60000) << QSize();
+        QTest::newRow("larger than any file")
+            << withField(withField(shipped, 18, 0x7fffffff), 22, 0x7fffffff) << QSize();
+        QTest::newRow("24 bits") << qt << QSize(5, 3);
+        QTest::newRow("24 bits, short") << qt.chopped(1) << QSize();
+        QTest::newRow("no width") << withField(shipped, 18, 0) << QSize();
+    }
+    void bitmapsAreHeldToTheirHeaders() {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = dir.filePath("Tame.bmp");
+        QFile out(name);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+        out.close();
+        Sprite sprite;
+        const QPixmap before(1, 1);
+        sprite.setPicture(before);
+        try {
+            sprite.loadFromFile(name);
+            QVERIFY2(size.isValid(), "a broken picture was taken");
+            QCOMPARE(sprite.picture().size(), size);
+        } catch (const Failure& e) {
+            QVERIFY2(!size.isValid(), qPrintable(e.message()));
+            QCOMPARE(e.message(),
+                     "画像 " + name + " を読み込めません: 正しいビットマップではありません");
+            QCOMPARE(sprite.picture().cacheKey(), before.cacheKey());
+        }
     }
 
     void guardedReportsWhatLeavesTheHandler_data() {

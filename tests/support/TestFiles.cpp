@@ -1,6 +1,8 @@
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 namespace TestFiles {
 
@@ -19,6 +21,35 @@ QByteArray record(qint32 value) {
     for (int i = 0; i < 4; ++i)
         b[i] = char((quint32(value) >> (8 * i)) & 0xff);
     return b;
+}
+
+bool makeSpecial(const QString& name, const QString& kind) {
+    QFile::remove(name);
+    QDir().rmdir(name);
+    if (kind == "fifo")
+        return ::mkfifo(QFile::encodeName(name).constData(), 0644) == 0;
+    if (kind == "folder")
+        return QDir().mkdir(name);
+    if (kind == "device")
+        return QFile::link("/dev/zero", name);
+    if (kind == "dangling link")
+        return QFile::link(name + ".nowhere", name);
+    return false;
+}
+
+QString kindOf(const QString& name) {
+    struct stat st;
+    if (::lstat(QFile::encodeName(name).constData(), &st) != 0)
+        return "missing";
+    if (S_ISLNK(st.st_mode))
+        return "link to " + QFile(name).symLinkTarget();
+    if (S_ISREG(st.st_mode))
+        return "file";
+    if (S_ISFIFO(st.st_mode))
+        return "fifo";
+    if (S_ISDIR(st.st_mode))
+        return "folder";
+    return "other";
 }
 
 } // namespace TestFiles

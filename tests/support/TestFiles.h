@@ -15,6 +15,13 @@ QByteArray read(const QString& name);
 // A Best.dat record: `value` as 4 bytes, little-endian.
 QByteArray record(qint32 value);
 
+// Puts something other than a regular file under `name`, in place of whatever was there: "fifo",
+// "folder", "device" (a link to /dev/zero) or "dangling link". False when that failed.
+[[nodiscard]] bool makeSpecial(const QString& name, const QString& kind);
+// What stands under `name`, links not followed: "file", "fifo", "folder", "link to TARGET",
+// "other" or "missing".
+QString kindOf(const QString& name);
+
 } // namespace TestFiles
 
 // While it lives, writes beyond `bytes` fail in this process, as on a full disk; the signal that

@@ -1,0 +1,75 @@
+#include "platform/RegularFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace RegularFile {
+namespace {
+
+const QString kMissing = QStringLiteral("ファイルが見つかりません");
+const QString kFolder = QStringLiteral("同じ名前のフォルダーがあります");
+const QString kDenied = QStringLiteral("アクセスが拒否されました");
+
+QString reasonFor(const struct stat& st) {
+    if (S_ISREG(st.st_mode))
+        return {};
+    return S_ISDIR(st.st_mode) ? kFolder : kNotRegular;
+}
+
+QString reasonForErrno(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return kMissing;
+    case EISDIR:
+        return kFolder;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return kDenied;
+    default:
+        return qt_error_string(error);
+    }
+}
+
+} // namespace
+
+QString problem(const QString& fileName, bool missingIsFine) {
+    struct stat st;
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) {
+        const int error = errno;
+        if (missingIsFine && error == ENOENT)
+            return {};
+        return reasonForErrno(error);
+    }
+    return reasonFor(st);
+}
+
+QString open(QFile& file, const QString& fileName, QIODevice::OpenMode mode) {
+    if (const QString why = problem(fileName); !why.isEmpty())
+        return why;
+    // O_NONBLOCK: should a FIFO take the file's place after the look above, opening it still
+    // returns at once, and the second look below refuses it.
+    const int access = (mode & QIODevice::WriteOnly) ? O_RDWR : O_RDONLY;
+    const int fd =
+        ::open(QFile::encodeName(fileName).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return reasonForErrno(errno);
+    struct stat st;
+    QString why = ::fstat(fd, &st) == 0 ? reasonFor(st) : reasonForErrno(errno);
+    if (why.isEmpty()) {
+        // A regular file never waits; reads go back to the ordinary kind.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
+            why = reasonForErrno(errno);
+    }
+    if (why.isEmpty() && !file.open(fd, mode, QFileDevice::AutoCloseHandle))
+        why = file.errorString();
+    if (!why.isEmpty())
+        ::close(fd);
+    return why;
+}
+
+} // namespace RegularFile

@@ -1,0 +1,23 @@
+// Every file the game reads or replaces must be a regular file (a link to one is fine): a FIFO
+// would hold the game up for ever, and a device would be read as zeros or replaced by a save.
+// The check lives here, once, for every file the game touches.
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+namespace RegularFile {
+
+// The reason given for anything that is neither a regular file nor a folder.
+inline const QString kNotRegular = QStringLiteral("通常のファイルではありません");
+
+// Why `fileName` cannot be used as a regular file, in Japanese, or an empty string when it can.
+// Links are followed. A missing file is a problem unless `missingIsFine` (a save creates it).
+QString problem(const QString& fileName, bool missingIsFine = false);
+
+// Opens `fileName` into `file` for ReadOnly or ReadWrite, never creating it and never waiting:
+// the name is checked first and the opened file again, so a FIFO or device slipped in between
+// is refused as well. Returns an empty string on success, else the reason in Japanese.
+[[nodiscard]] QString open(QFile& file, const QString& fileName, QIODevice::OpenMode mode);
+
+} // namespace RegularFile

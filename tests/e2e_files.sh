@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Files a player can break, in the real program. Something other than a regular file where
+# Best.dat, Readme.txt or a picture should be, or a Readme too large to show, is refused at once
+# with a box naming it, the game goes on and the file is left as it was; a box raised while
+# "ため" is held opens only once it is let go, so the release still throws.
+exe=$1
+source "$(dirname "$0")/xsession.sh"
+
+start_x
+failures=0
+fail() {
+    echo "FAIL $case: $*"
+    failures=$((failures + 1))
+}
+
+# The shown windows titled like the game: the main window and its error boxes.
+titled() {
+    xdotool search --onlyvisible --name '^ゲラポン$' 2>/dev/null || true
+}
+shown() {
+    [[ $(titled | wc -l) -eq $1 ]]
+}
+# find_main: sets `window` to the main window (its client is 550 wide) and `box` to any other.
+find_main() {
+    local id w
+    window= box=
+    for id in $(titled); do
+        read -r _ _ w _ < <(client "$id")
+        if [[ $w == 550 ]]; then window=$id; else box=$id; fi
+    done
+    [[ -n $window ]]
+}
+# close_box: Enter on the error box; waits until it has gone.
+close_box() {
+    find_main
+    [[ -n $box ]] || { fail "no error box to close"; return; }
+    xdotool windowactivate --sync "$box" key Return
+    poll 5 shown 1 || fail "the error box did not close"
+}
+# said MESSAGE: whether the game reported that message (each box also goes to stderr).
+said() {
+    grep -qF "$1" "$scratch/stderr.txt" || fail "never reported '$1'; stderr: $(cat "$scratch/stderr.txt")"
+}
+# playfield pixel X Y as RRGGBB.
+colour() {
+    local height
+    read -r _ _ _ height < <(client "$window")
+    import -window "$window" shot.png
+    convert shot.png -format "%[hex:u.p{$1,$(($2 + height - 313))}]" info:- | cut -c1-6
+}
+retry_shown() {
+    [[ "$(colour 230 156)" != "FFFFFF" ]]
+}
+
+# begin SETUP...: a fresh scratch copy broken by SETUP, then the game started in it; fails when
+# no main window shows within 15 s (a blocking open would keep it from ever showing).
+begin() {
+    [[ -n "${scratch:-}" ]] && rm -rf "$scratch"
+    make_scratch "$exe"
+    cd "$scratch"
+    "$@"
+    ./gerapon 2>stderr.txt &
+    game=$!
+    x_pids+=("$game")
+    poll 15 find_main
+}
+finish() {
+    end_game || fail "the game did not end cleanly"
+}
+
+# Best.dat that is no regular file: refused at start-up, the game plays on, left as it was.
+record_case() {
+    local setup=$1 check=$2
+    case="Best.dat, $3"
+    begin bash -c "$setup" || { fail "no window: start-up blocked"; return; }
+    poll 10 shown 2 || fail "no error box"
+    said "$scratch/Best.dat を開けません: 通常のファイルではありません"
+    close_box
+    bash -c "$check" || fail "Best.dat was changed"
+    finish
+    echo "done $case"
+}
+record_case "rm Best.dat && mkfifo Best.dat" "[[ -p Best.dat ]]" "a FIFO"
+record_case "rm Best.dat && ln -s /dev/zero Best.dat" \
+    "[[ -L Best.dat && \$(readlink Best.dat) == /dev/zero ]]" "a link to a device"
+
+# A Readme.txt the viewer must not wait on: it opens at once with a box, and the game is still
+# there behind it.
+readme_case() {
+    local setup=$1 check=$2 message=$3
+    case="Readme.txt, $4"
+    begin bash -c "$setup" || { fail "no window"; return; }
+    for attempt in 1 2 3; do
+        xdotool windowactivate --sync "$window" key --clearmodifiers alt+h
+        sleep 0.3
+        xdotool key r
+        poll 5 shown 2 && break
+        xdotool key Escape Escape
+    done
+    shown 2 || fail "no error box: the viewer is stuck opening the file"
+    said "$scratch/Readme.txt を開けません: $message"
+    close_box
+    viewer=$(wait_window "ゲラポンのReadme" 5) || fail "no viewer"
+    [[ -n $viewer ]] && xdotool windowactivate --sync "$viewer" key Return
+    bash -c "$check" || fail "Readme.txt was changed"
+    finish
+    echo "done $case"
+}
+readme_case "rm Readme.txt && mkfifo Readme.txt" "[[ -p Readme.txt ]]" \
+    "通常のファイルではありません" "a FIFO"
+readme_case "truncate -s 100M Readme.txt" "[[ \$(stat -c %s Readme.txt) == 104857600 ]]" \
+    "ファイルが大きすぎます（上限 512 KB）" "100 MB"
+
+# A broken Tame.bmp while "ため" is held: no box until the button is let go, then the throw.
+case="Tame.bmp broken while charging"
+if begin bash -c "echo not a bitmap >Tame.bmp"; then
+    read -r _ _ _ height < <(client "$window")
+    xdotool mousemove --window "$window" 485 $((height - 313 + 60)) mousedown 1
+    sleep 0.4
+    shown 1 || fail "a box opened while the button was held"
+    xdotool mouseup 1
+    poll 5 shown 2 || fail "no error box after the release"
+    said "画像 $scratch/Tame.bmp を読み込めません: 正しいビットマップではありません"
+    close_box
+    poll 10 retry_shown || fail "the release was lost: no throw, no retry button"
+    finish
+else
+    fail "no window"
+fi
+echo "done $case"
+
+[[ $failures -eq 0 ]]
