@@ -53,7 +53,10 @@ test-asan: test-deps
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-		ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+		ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -E "$(NOT_UNDER_ASAN)"
+# Checks of the sources, the desktop files and the package say nothing about memory: they run
+# in make test only.
+NOT_UNDER_ASAN = ^(format|tidy|check_clean|check_desktop|check_package|package|launcher|e2e_deb|e2e_install)$$
 
 # For the current user, no root: under ~/.local/share (scripts/user-install).
 install: game
