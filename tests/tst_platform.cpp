@@ -40,6 +40,15 @@ QByteArray writtenByQt() {
     return bytes;
 }
 
+// Four by four pixels, black and white by turns: any blending shows as grey.
+QImage checkerboard() {
+    QImage checker(4, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            checker.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return checker;
+}
+
 } // namespace
 
 class PlatformTest : public QObject {
@@ -107,10 +116,7 @@ private slots:
     }
 
     void picturesScaleAsCrispBlocksOnDenseScreens() {
-        QImage checker(4, 4, QImage::Format_RGB32);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                checker.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        const QImage checker = checkerboard();
         Sprite image;
         image.resize(4, 4);
         image.setPicture(QPixmap::fromImage(checker));
@@ -145,10 +151,7 @@ private slots:
 
     void stretchedPictureKeepsWholePixels() {
         // At a scale of 1.5 every drawn pixel is one of the picture's own colours: nothing blurred.
-        QImage checker(4, 4, QImage::Format_RGB32);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                checker.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        const QImage checker = checkerboard();
         Sprite icon;
         icon.resize(5, 5);
         icon.setStretched(true);
