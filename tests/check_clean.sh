@@ -22,7 +22,8 @@ fake_build "$build"
 printf '\x2a\0\0\0' >"$build/run/Best.dat"
 printf '[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,10,20,570,390\n' >"$build/run/gerapon.ini"
 cp "$build/run/Best.dat" "$build/run/gerapon.ini" "$tmp/"
-out=$(make -s -C "$src" clean BUILD_DIR="$build")
+# The fuzz and sanitizer builds are named too, so the real ones beside the sources stay.
+out=$(make -s -C "$src" clean BUILD_DIR="$build" FUZZ_DIR="$tmp/fuzz" ASAN_DIR="$tmp/asan")
 left=$(cd "$build" && find . -mindepth 1 | sort | tr '\n' ' ')
 [[ "$left" == "./run ./run/Best.dat ./run/gerapon.ini " ]] || fail "left behind: $left"
 cmp -s "$build/run/Best.dat" "$tmp/Best.dat" || fail "Best.dat changed"
@@ -33,6 +34,6 @@ echo "ok   make clean kept the record and the placement: $out"
 
 rm -rf "$build"
 fake_build "$build"
-make -s -C "$src" clean BUILD_DIR="$build" >/dev/null
+make -s -C "$src" clean BUILD_DIR="$build" FUZZ_DIR="$tmp/fuzz" ASAN_DIR="$tmp/asan" >/dev/null
 [[ ! -e "$build" ]] || fail "a build without player files was not removed: $(find "$build")"
 echo "ok   make clean removed a build without player files"
