@@ -111,9 +111,16 @@ int main(int argc, char** argv) {
         std::printf("round %d: game %.1f ms, bare %.1f ms, relabelling every tick %.1f ms\n", r + 1,
                     game.back() * 1e3, bare.back() * 1e3, relabelling.back() * 1e3);
     }
-    const double g = median(game), b = median(bare), l = median(relabelling);
-    std::printf("median CPU over %d s: game %.1f ms, bare window %.1f ms (ratio %.2f); "
-                "relabelling every tick %.1f ms (ratio %.2f)\n",
-                seconds, g * 1e3, b * 1e3, g / b, l * 1e3, l / b);
+    // Each round's ratio against the bare window of the same round: the machine's load drifts
+    // between rounds more than within one.
+    std::vector<double> gameRatio, relabelRatio;
+    for (std::size_t r = 0; r < game.size(); ++r) {
+        gameRatio.push_back(game[r] / bare[r]);
+        relabelRatio.push_back(relabelling[r] / bare[r]);
+    }
+    std::printf("median CPU over %d s: game %.1f ms, bare window %.1f ms, relabelling every tick "
+                "%.1f ms; median ratio to the bare window: game %.2f, relabelling %.2f\n",
+                seconds, median(game) * 1e3, median(bare) * 1e3, median(relabelling) * 1e3,
+                median(gameRatio), median(relabelRatio));
     return 0;
 }
