@@ -187,3 +187,14 @@ for bad in "0,-1,-1,-1,-1,500,500,100,100" "2,-1,-1,-1,-1,0,0,2,2" \
         fail "saved $bad: then saved $(saved)"
     echo "saved $bad: shown at $w x $h, then saved $(saved)"
 done
+
+# A gerapon.ini that is a FIFO neither holds the start up nor is replaced at closing.
+rm -f "$scratch/gerapon.ini"
+mkfifo "$scratch/gerapon.ini"
+start_game
+framed "$window"
+end_game
+[[ -p "$scratch/gerapon.ini" ]] || fail "the FIFO named gerapon.ini was replaced"
+grep -q "gerapon.ini を書き込めません: 通常のファイルではありません" "$scratch/stderr.txt" ||
+    fail "no report of the refused write: $(cat "$scratch/stderr.txt")"
+echo "a FIFO named gerapon.ini: started at once, left in place, the write refused"
