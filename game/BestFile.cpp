@@ -36,11 +36,10 @@ void removeLeftovers(const QString& fileName) {
 
 // The new file takes the old one's mode, so a read-only record stays read-only, and its owner
 // where that is allowed (only root may hand a file to someone else). Both are kept as far as the
-// system lets: the record itself is saved either way. Returns whether both were kept.
-bool keepModeAndOwner(int fd, const struct stat& old) {
-    const bool mode = ::fchmod(fd, old.st_mode & 07777) == 0;
-    const bool owner = ::fchown(fd, old.st_uid, old.st_gid) == 0;
-    return mode && owner;
+// system lets: the record itself is saved either way.
+void keepModeAndOwner(int fd, const struct stat& old) {
+    (void)::fchmod(fd, old.st_mode & 07777);
+    (void)::fchown(fd, old.st_uid, old.st_gid);
 }
 
 // The rename is only lasting once the folder itself is on disk. A folder that cannot be synced
@@ -66,9 +65,9 @@ qint32 load(const QString& fileName) {
     if (record.size() != kRecordSize) {
         if (file.error() != QFileDevice::NoError)
             throw Failure(FileError::message(fileName, QStringLiteral("読み込めません"), file));
-        throw Failure(QStringLiteral("%1 を読み込めません: 記録が %2 バイトしかありません")
-                          .arg(QFileInfo(fileName).absoluteFilePath())
-                          .arg(qMax<qint64>(record.size(), 0)));
+        throw Failure(FileError::message(
+            fileName, QStringLiteral("読み込めません"),
+            QStringLiteral("記録が %1 バイトしかありません").arg(qMax<qint64>(record.size(), 0))));
     }
     return qFromLittleEndian<qint32>(record.constData());
 }

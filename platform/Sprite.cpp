@@ -2,10 +2,10 @@
 
 #include "platform/BitmapHeader.h"
 #include "platform/Failure.h"
+#include "platform/FileError.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -18,8 +18,8 @@ void Sprite::setPicture(const QPixmap& picture) {
 
 void Sprite::loadFromFile(const QString& fileName) {
     const auto refuse = [&fileName](const QString& reason) {
-        throw Failure(QStringLiteral("画像 %1 を読み込めません: %2")
-                          .arg(QFileInfo(fileName).absoluteFilePath(), reason));
+        throw Failure(QStringLiteral("画像 ") +
+                      FileError::message(fileName, QStringLiteral("読み込めません"), reason));
     };
     QFile file;
     if (const QString why = RegularFile::open(file, fileName, QIODevice::ReadOnly); !why.isEmpty())

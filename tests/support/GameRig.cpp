@@ -5,24 +5,22 @@
 GameRig::GameRig() : GameRig(Game::Playfield{}) {}
 
 GameRig::GameRig(const Game::Playfield& playfield) : game(*this, playfield) {
-    const std::pair<GameTimer, std::pair<int, bool>> timers[] = {
-        {GameTimer::Walk, {Game::kWalkInterval, true}},
-        {GameTimer::Gauge, {Game::kGaugeInterval, false}},
-        {GameTimer::Throw, {Game::kThrowInterval, false}},
-        {GameTimer::Flight, {Game::kFlightInterval, false}},
-        {GameTimer::Judge, {Game::kJudgeInterval, true}}};
-    const std::map<GameTimer, void (Game::*)()> rules = {{GameTimer::Walk, &Game::walk},
-                                                         {GameTimer::Gauge, &Game::growGauge},
-                                                         {GameTimer::Throw, &Game::nextThrowFrame},
-                                                         {GameTimer::Flight, &Game::moveBall},
-                                                         {GameTimer::Judge, &Game::judge}};
-    for (const auto& [which, setting] : timers) {
-        auto timer =
-            std::make_unique<IntervalTimer>(setting.first, setting.second, nullptr, &clock);
-        const auto rule = rules.at(which);
+    // The window's five timers: interval, enabled at start, and the rule each one ticks.
+    const struct {
+        GameTimer which;
+        int interval;
+        bool enabled;
+        void (Game::*rule)();
+    } timers[] = {{GameTimer::Walk, Game::kWalkInterval, true, &Game::walk},
+                  {GameTimer::Gauge, Game::kGaugeInterval, false, &Game::growGauge},
+                  {GameTimer::Throw, Game::kThrowInterval, false, &Game::nextThrowFrame},
+                  {GameTimer::Flight, Game::kFlightInterval, false, &Game::moveBall},
+                  {GameTimer::Judge, Game::kJudgeInterval, true, &Game::judge}};
+    for (const auto& t : timers) {
+        auto timer = std::make_unique<IntervalTimer>(t.interval, t.enabled, nullptr, &clock);
         QObject::connect(timer.get(), &IntervalTimer::tick,
-                         [this, rule] { guarded([this, rule] { (game.*rule)(); }); });
-        m_timer[which] = std::move(timer);
+                         [this, rule = t.rule] { guarded([this, rule] { (game.*rule)(); }); });
+        m_timer[t.which] = std::move(timer);
     }
 
     const Game::Playfield& field = game.playfield();
