@@ -8,7 +8,7 @@ RUN_DIR = $(BUILD_DIR)/run
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
             -DGERAPON_WERROR=$(WERROR)
 
-.PHONY: game run test test-deps test-asan fuzz-build fuzz install uninstall package clean
+.PHONY: game run test test-deps lint test-asan fuzz-build fuzz install uninstall package clean
 
 # Only the game and the data files it runs with: no tests, tools or benchmarks.
 game:
@@ -29,6 +29,14 @@ test: test-deps fuzz-build
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(FUZZ_DIR) -L fuzz --output-on-failure -j $(JOBS)
+
+# The sources as the committed .clang-format writes them, and clean under the committed
+# .clang-tidy. Apart from `make test`, so that a test run does not wait on lint; CI runs both.
+lint: test-deps
+	$(CONFIGURE)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	scripts/check-format
+	scripts/check-tidy $(BUILD_DIR)
 
 # The libFuzzer targets (fuzz/) need clang: they get a build folder of their own. `make test`
 # runs each for a few seconds; `make fuzz` for FUZZ_SECONDS each.
@@ -56,7 +64,7 @@ test-asan: test-deps
 		ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -E "$(NOT_UNDER_ASAN)"
 # Checks of the sources, the desktop files and the package say nothing about memory: they run
 # in make test only.
-NOT_UNDER_ASAN = ^(format|tidy|check_clean|check_desktop|check_package|package|launcher|e2e_deb|e2e_install)$$
+NOT_UNDER_ASAN = ^(check_clean|check_desktop|check_package|package|launcher|e2e_deb|e2e_install)$$
 
 # For the current user, no root: under ~/.local/share (scripts/user-install).
 install: game

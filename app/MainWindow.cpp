@@ -5,10 +5,10 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/ReadmeDialog.h"
 #include "game/BestFile.h"
+#include "game/GameDriver.h"
 #include "placement/PlacementKeeper.h"
 #include "platform/ConfirmBox.h"
 #include "platform/ErrorBox.h"
-#include "platform/IntervalTimer.h"
 #include "platform/ScreenCentre.h"
 #include "platform/Sprite.h"
 
@@ -27,11 +27,9 @@ constexpr QSize kPlayfieldSize{550, 313};
 
 MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()),
-      m_walkTimer(new IntervalTimer(Game::kWalkInterval, true, this, ticks)),
-      m_gaugeTimer(new IntervalTimer(Game::kGaugeInterval, false, this, ticks)),
-      m_throwTimer(new IntervalTimer(Game::kThrowInterval, false, this, ticks)),
-      m_flightTimer(new IntervalTimer(Game::kFlightInterval, false, this, ticks)),
-      m_judgeTimer(new IntervalTimer(Game::kJudgeInterval, true, this, ticks)),
+      m_driver(new GameDriver(
+          m_game, [](const std::function<void()>& handler) { ErrorBox::guarded(handler); }, ticks,
+          this)),
       m_placement(new PlacementKeeper(this)) {
     ui->setupUi(this);
     // Light faces and dark text whatever the desktop's palette: the playfield is drawn for them.
@@ -40,11 +38,6 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
     setPalette(light);
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setPalette(light);
-    m_walkTimer->setObjectName(QStringLiteral("walkTimer"));
-    m_gaugeTimer->setObjectName(QStringLiteral("gaugeTimer"));
-    m_throwTimer->setObjectName(QStringLiteral("throwTimer"));
-    m_flightTimer->setObjectName(QStringLiteral("flightTimer"));
-    m_judgeTimer->setObjectName(QStringLiteral("judgeTimer"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -53,40 +46,28 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
     layout()->activate();
     resize(size() + (kPlayfieldSize - centralWidget()->size()));
 
-    // The pieces the rules move stand where the game says; the form only gives their looks.
-    const Game::Playfield& field = m_game.playfield();
-    moveActor(Actor::Target, field.target);
-    moveActor(Actor::Ball, field.ball);
-    setActorVisible(Actor::Ball, field.ballVisible);
-    setGauge(field.gaugeTop, field.gaugeHeight);
-    setRetryVisible(field.retryVisible);
+    // The wall and the ground stand where the rules judge them; the form only gives their looks.
     ui->wall->setGeometry(Game::kWall);
     ui->ground->move(ui->ground->x(), Game::kGroundTop);
-    // Sized to their texts from the first frame on, whatever happens to the record.
-    setLabel(GameLabel::Streak, Game::streakText(m_game.streak()));
-    setLabel(GameLabel::Best, Game::bestText(m_game.best()));
 
-    connectTimer(m_walkTimer, &Game::walk);
-    connectTimer(m_gaugeTimer, &Game::growGauge);
-    connectTimer(m_throwTimer, &Game::nextThrowFrame);
-    connectTimer(m_flightTimer, &Game::moveBall);
-    connectTimer(m_judgeTimer, &Game::judge);
     // Raw mouse events, so that any mouse button charges and the keyboard does not.
     ui->chargeButton->installEventFilter(this);
     connect(ui->retryButton, &QPushButton::clicked, this,
-            [this] { ErrorBox::guarded([this] { m_game.newAttempt(); }); });
+            [this] { m_driver->run([this] { m_game.newAttempt(); }); });
     connect(ui->resetBestAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded([this] { resetBest(); }); });
+            [this] { m_driver->run([this] { resetBest(); }); });
     connect(ui->readmeAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded([this] { showReadme(); }); });
+            [this] { m_driver->run([this] { showReadme(); }); });
     connect(ui->aboutAction, &QAction::triggered, this,
-            [this] { ErrorBox::guarded([this] { showAbout(); }); });
+            [this] { m_driver->run([this] { showAbout(); }); });
     m_placement->setResumeMinimized(false);
     m_placement->setSaveSize(true);
     // The form is set up: the saved size and state apply before it is first shown.
     m_placement->restore();
 
-    start();
+    // The pieces the rules move stand where the game says, and the labels are sized to their
+    // texts from the first frame on, whatever happens to the record.
+    m_driver->start([] { return BestFile::load(BestFile::kFileName); });
 }
 
 // The window goes before the components, so that the placement keeper still sees it go and
@@ -97,11 +78,6 @@ MainWindow::~MainWindow() {
     destroy();
 }
 
-void MainWindow::connectTimer(IntervalTimer* timer, void (Game::*rule)()) {
-    connect(timer, &IntervalTimer::tick, this,
-            [this, rule] { ErrorBox::guarded([this, rule] { (m_game.*rule)(); }); });
-}
-
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->chargeButton) {
         switch (event->type()) {
@@ -110,10 +86,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             // A box opened while the button is down would take its release, and the gauge
             // would grow on and on: boxes wait until every button is up.
             ErrorBox::setHeld(true);
-            ErrorBox::guarded([this] { m_game.pressCharge(); });
+            m_driver->run([this] { m_game.pressCharge(); });
             break;
         case QEvent::MouseButtonRelease:
-            ErrorBox::guarded([this] { m_game.releaseCharge(); });
+            m_driver->run([this] { m_game.releaseCharge(); });
             if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
                 ErrorBox::setHeld(false);
             break;
@@ -131,13 +107,6 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_shownOnce = true;
     // Centred from the outer size, once; later showings keep wherever the player put it.
     centreOnScreen(*this);
-}
-
-void MainWindow::start() {
-    // A record that cannot be read is reported; the game starts all the same.
-    std::optional<qint32> best;
-    ErrorBox::guarded([&best] { best = BestFile::load(BestFile::kFileName); });
-    m_game.start(best);
 }
 
 void MainWindow::resetBest() {
@@ -171,22 +140,6 @@ Sprite* MainWindow::sprite(Actor actor) const {
     return ui->ball;
 }
 
-IntervalTimer* MainWindow::timer(GameTimer timer) const {
-    switch (timer) {
-    case GameTimer::Walk:
-        return m_walkTimer;
-    case GameTimer::Gauge:
-        return m_gaugeTimer;
-    case GameTimer::Throw:
-        return m_throwTimer;
-    case GameTimer::Flight:
-        return m_flightTimer;
-    case GameTimer::Judge:
-        break;
-    }
-    return m_judgeTimer;
-}
-
 void MainWindow::moveActor(Actor actor, QPoint topLeft) {
     sprite(actor)->move(topLeft);
 }
@@ -208,7 +161,7 @@ void MainWindow::setGauge(int top, int height) {
 }
 
 void MainWindow::setLabel(GameLabel label, const QString& text) {
-    (label == GameLabel::Streak ? ui->streakLabel : ui->bestLabel)->setCaption(text);
+    (label == GameLabel::Streak ? ui->streakLabel : ui->bestLabel)->setText(text);
 }
 
 void MainWindow::setRetryVisible(bool visible) {
@@ -216,7 +169,7 @@ void MainWindow::setRetryVisible(bool visible) {
 }
 
 void MainWindow::setTimerEnabled(GameTimer which, bool enabled) {
-    timer(which)->setEnabled(enabled);
+    m_driver->setTimerEnabled(which, enabled);
 }
 
 void MainWindow::saveBest(qint32 best) {

@@ -8,7 +8,7 @@
 #include <QtGlobal>
 #include <memory>
 
-class IntervalTimer;
+class GameDriver;
 class Sprite;
 class PlacementKeeper;
 class TickSource;
@@ -41,22 +41,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void start();
     void resetBest();
     void showReadme();
     void showAbout();
 
     Sprite* sprite(Actor actor) const;
-    IntervalTimer* timer(GameTimer timer) const;
-    void connectTimer(IntervalTimer* timer, void (Game::*rule)());
 
     std::unique_ptr<Ui::MainWindow> ui;
     Game m_game{*this};
-    IntervalTimer* m_walkTimer;
-    IntervalTimer* m_gaugeTimer;
-    IntervalTimer* m_throwTimer;
-    IntervalTimer* m_flightTimer;
-    IntervalTimer* m_judgeTimer;
+    GameDriver* m_driver;
     PlacementKeeper* m_placement;
     bool m_shownOnce = false;
 };

@@ -1,6 +1,7 @@
 // The Readme's line reader against a small model of the line rules. The first input byte picks
 // how the rest is cut into reads; the lines must not depend on that, must be the model's lines
-// decoded, and a line of bytes below 0x80 must read as exactly those characters.
+// decoded, a line of bytes below 0x80 must read as exactly those characters, and a line that is
+// valid in the Japanese Windows code page must read as glibc's own table of it reads it.
 #include "dialogs/ReadmeReader.h"
 
 #include <QByteArray>
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iconv.h>
+#include <optional>
 
 namespace {
 
@@ -38,6 +41,25 @@ QList<QByteArray> modelLines(QByteArrayView bytes) {
     if (!line.isEmpty())
         lines << line;
     return lines;
+}
+
+// A second reading of the code page, by a decoder that shares nothing with the reader's: none when
+// it finds a byte that is not valid there.
+std::optional<QString> decodeApart(QByteArrayView bytes) {
+    static const iconv_t cp932 = iconv_open("UTF-16LE", "CP932");
+    if (cp932 == iconv_t(-1))
+        std::abort();
+    iconv(cp932, nullptr, nullptr, nullptr, nullptr);
+    QByteArray out(bytes.size() * 4 + 4, Qt::Uninitialized);
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = std::size_t(bytes.size());
+    char* to = out.data();
+    std::size_t outLeft = std::size_t(out.size());
+    if (iconv(cp932, &in, &inLeft, &to, &outLeft) == std::size_t(-1) ||
+        iconv(cp932, nullptr, nullptr, &to, &outLeft) == std::size_t(-1))
+        return std::nullopt;
+    return QString(reinterpret_cast<const QChar*>(out.constData()),
+                   qsizetype(out.size() - qsizetype(outLeft)) / 2);
 }
 
 [[noreturn]] void mismatch(const char* what, const QStringList& got, const QStringList& wanted) {
@@ -101,6 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ascii && text != QString::fromLatin1(line))
             mismatch("a line of bytes below 0x80 did not read as itself", {text},
                      {QString::fromLatin1(line)});
+        if (const std::optional<QString> apart = decodeApart(line); apart && text != *apart)
+            mismatch("a valid line read otherwise than the code page's table has it", {text},
+                     {*apart});
         if (text.contains(QChar(u'\r')))
             mismatch("a CR inside a line", {text}, {});
         wanted << text;

@@ -11,7 +11,7 @@ constexpr int kWalkStep = 10;
 constexpr int kGaugeStep = 10;
 
 // The ball's flight: 3 × power pixels left per tick; 5t² − 30t pixels down at tick t.
-constexpr int kFlightPullPerPower = 3;
+constexpr int kFlightLeftPerPower = 3;
 constexpr int kFallPerTickSquared = 5;
 constexpr int kRisePerTick = 30;
 
@@ -36,6 +36,14 @@ const QString kKnockedOutPose = QStringLiteral("Die.bmp");
 
 } // namespace
 
+const std::array<Game::TimerRule, 5> Game::kTimers{{
+    {GameTimer::Walk, "walkTimer", kWalkInterval, true, &Game::walk},
+    {GameTimer::Gauge, "gaugeTimer", kGaugeInterval, false, &Game::growGauge},
+    {GameTimer::Throw, "throwTimer", kThrowInterval, false, &Game::nextThrowFrame},
+    {GameTimer::Flight, "flightTimer", kFlightInterval, false, &Game::flyBall},
+    {GameTimer::Judge, "judgeTimer", kJudgeInterval, true, &Game::judge},
+}};
+
 Game::Game(GameHost& host) : Game(host, Playfield{}) {}
 
 Game::Game(GameHost& host, const Playfield& playfield) : m_host(host), m_playfield(playfield) {}
@@ -50,14 +58,14 @@ QString Game::bestText(qint32 best) {
 
 // --- What the host sees, only when it changes -------------------------------------------------
 
-void Game::moveTarget(QPoint to) {
+void Game::placeTarget(QPoint to) {
     if (to == m_playfield.target)
         return;
     m_playfield.target = to;
     m_host.moveActor(Actor::Target, to);
 }
 
-void Game::moveBallTo(QPoint to) {
+void Game::placeBall(QPoint to) {
     if (to == m_playfield.ball)
         return;
     m_playfield.ball = to;
@@ -102,6 +110,18 @@ void Game::showBest() {
 
 // --- Creation, the new attempt and the record -------------------------------------------------
 
+void Game::showScene() {
+    m_host.moveActor(Actor::Target, m_playfield.target);
+    m_host.moveActor(Actor::Ball, m_playfield.ball);
+    m_host.setActorVisible(Actor::Ball, m_playfield.ballVisible);
+    m_host.setGauge(m_playfield.gaugeTop, m_playfield.gaugeHeight);
+    m_host.setRetryVisible(m_playfield.retryVisible);
+    m_streakShown.reset();
+    m_bestShown.reset();
+    showStreak();
+    showBest();
+}
+
 void Game::start(std::optional<qint32> savedBest) {
     if (savedBest) {
         m_best = *savedBest;
@@ -123,8 +143,8 @@ void Game::newAttempt() {
     m_host.showPose(Actor::Thrower, kThrowPoses[0]);
     m_host.showPose(Actor::Target, kTargetPose);
     // The target keeps its left, a hit's knock-back included.
-    moveTarget({m_playfield.target.x(), kTargetStart.y()});
-    moveBallTo(kBallRest);
+    placeTarget({m_playfield.target.x(), kTargetStart.y()});
+    placeBall(kBallRest);
     setBallVisible(false);
     setGauge(kGaugeRestTop, kGaugeRestHeight);
     m_power = 0;
@@ -151,9 +171,9 @@ void Game::walk() {
     if (left > kWalkTurnRight && m_walkDirection == WalkDirection::Right)
         m_walkDirection = WalkDirection::Left;
     if (m_walkDirection == WalkDirection::Right)
-        moveTarget(m_playfield.target + QPoint(kWalkStep, 0));
+        placeTarget(m_playfield.target + QPoint(kWalkStep, 0));
     if (m_walkDirection == WalkDirection::Left)
-        moveTarget(m_playfield.target - QPoint(kWalkStep, 0));
+        placeTarget(m_playfield.target - QPoint(kWalkStep, 0));
 }
 
 void Game::pressCharge() {
@@ -198,13 +218,13 @@ void Game::nextThrowFrame() {
     }
 }
 
-void Game::moveBall() {
+void Game::flyBall() {
     m_flightTick = m_flightTick + 1;
     const qint32 t = m_flightTick;
     QPoint to = m_playfield.ball;
     to.ry() += kFallPerTickSquared * t * t - kRisePerTick * t;
-    to.rx() -= kFlightPullPerPower * m_power;
-    moveBallTo(to);
+    to.rx() -= kFlightLeftPerPower * m_power;
+    placeBall(to);
 }
 
 // --- Judging and scoring ----------------------------------------------------------------------
@@ -215,15 +235,32 @@ void Game::endAttempt() {
     m_host.setTimerEnabled(GameTimer::Flight, false);
 }
 
-void Game::judge() {
-    // Every test reads the positions as the tests before it left them.
+bool Game::ballMeetsTarget() const {
     const QPoint& ball = m_playfield.ball;
     const QPoint& target = m_playfield.target;
+    return ball.x() <= target.x() + kHitReachRight && ball.x() >= target.x() - kHitReachLeft &&
+           ball.y() >= target.y();
+}
 
-    if (ball.x() <= target.x() + kHitReachRight && ball.x() >= target.x() - kHitReachLeft &&
-        ball.y() >= target.y()) {
+bool Game::ballInWall() const {
+    const QPoint& ball = m_playfield.ball;
+    return ball.x() <= kWallRight && ball.x() >= kWallLeft && ball.y() >= kWallCatchTop;
+}
+
+bool Game::ballOnGround() const {
+    return m_playfield.ball.y() >= kGroundTop;
+}
+
+bool Game::judgeHasWork() const {
+    return ballMeetsTarget() || ballInWall() || ballOnGround() || m_streak > m_best ||
+           m_streak != m_streakShown;
+}
+
+void Game::judge() {
+    // Every test reads the positions as the tests before it left them.
+    if (ballMeetsTarget()) {
         endAttempt();
-        moveTarget(target - QPoint(kKnockBack, 0));
+        placeTarget(m_playfield.target - QPoint(kKnockBack, 0));
         m_host.showPose(Actor::Target, kKnockedOutPose);
         m_host.showPose(Actor::Thrower, kHitThrowerPose);
         setRetryVisible(true);
@@ -238,9 +275,9 @@ void Game::judge() {
         m_host.showPose(Actor::Thrower, kMissThrowerPose);
         m_streak = 0;
     };
-    if (ball.x() <= kWallRight && ball.x() >= kWallLeft && ball.y() >= kWallCatchTop)
+    if (ballInWall())
         miss();
-    if (ball.y() >= kGroundTop)
+    if (ballOnGround())
         miss();
 
     if (m_streak > m_best) {

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <optional>
 
 enum class Actor { Thrower, Target, Ball };
@@ -54,6 +55,17 @@ public:
     static constexpr int kFlightInterval = 100;
     static constexpr int kJudgeInterval = 1;
 
+    // The five timers that drive the game: each one's interval, whether it runs from the start,
+    // and the rule its tick calls.
+    struct TimerRule {
+        GameTimer timer;
+        const char* name;
+        int intervalMs;
+        bool runsAtStart;
+        void (Game::*tick)();
+    };
+    static const std::array<TimerRule, 5> kTimers;
+
     enum class WalkDirection { Right, Left };
 
     // The playfield as the rules see it. The defaults are the scene before the first attempt.
@@ -69,6 +81,9 @@ public:
     explicit Game(GameHost& host);
     Game(GameHost& host, const Playfield& playfield);
 
+    // Tells the host of every piece of the scene as it stands, labels included: the first
+    // frame, before the record is read.
+    void showScene();
     // Creation: the record read from Best.dat, or none when it could not be read (the best then
     // stays 0 and its label as it is), then the start state.
     void start(std::optional<qint32> savedBest);
@@ -82,8 +97,12 @@ public:
     void growGauge();
     void releaseCharge();
     void nextThrowFrame();
-    void moveBall();
+    void flyBall();
     void judge();
+
+    // Whether a judge tick now would change anything. While it would not, the judge's ticks
+    // may be left out: they could only find what the last one found.
+    bool judgeHasWork() const;
 
     const Playfield& playfield() const { return m_playfield; }
     WalkDirection walkDirection() const { return m_walkDirection; }
@@ -99,14 +118,17 @@ public:
     static QString bestText(qint32 best);
 
 private:
-    void moveTarget(QPoint to);
-    void moveBallTo(QPoint to);
+    void placeTarget(QPoint to);
+    void placeBall(QPoint to);
     void setBallVisible(bool visible);
     void setGauge(int top, int height);
     void setRetryVisible(bool visible);
     void showStreak();
     void showBest();
     void endAttempt();
+    bool ballMeetsTarget() const;
+    bool ballInWall() const;
+    bool ballOnGround() const;
 
     GameHost& m_host;
     Playfield m_playfield;

@@ -8,8 +8,8 @@
 
 AutoSizeLabel::AutoSizeLabel(QWidget* parent) : QLabel(parent) {}
 
-void AutoSizeLabel::setCaption(const QString& caption) {
-    setText(caption);
+void AutoSizeLabel::setText(const QString& text) {
+    QLabel::setText(text);
     resize(sizeHint());
 }
 

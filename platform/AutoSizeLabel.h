@@ -1,16 +1,17 @@
 // A label whose box is as wide as its text and as tall as its font's pixel size, with the ink
-// starting at the top of the box. It resizes itself whenever its text changes.
+// starting at the top of the box. It resizes itself whenever its text is set through it.
 #pragma once
 
 #include <QLabel>
 
 class AutoSizeLabel : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(QString caption READ text WRITE setCaption)
+    Q_PROPERTY(QString text READ text WRITE setText)
 
 public:
     explicit AutoSizeLabel(QWidget* parent = nullptr);
-    void setCaption(const QString& caption);
+    // Sets the text and fits the box to it. It stands in for QLabel's own, which only sets.
+    void setText(const QString& text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

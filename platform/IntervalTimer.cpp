@@ -7,8 +7,13 @@
 IntervalTimer::IntervalTimer(int intervalMs, bool enabled, QObject* parent, TickSource* ticks)
     : QObject(parent), m_interval(intervalMs), m_ticks(ticks) {
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(pacedInterval());
-    connect(&m_timer, &QTimer::timeout, this, &IntervalTimer::tick);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        // The first beat after waking may have come early on the timer; the next ones come
+        // a whole interval apart.
+        if (m_timer.interval() != pacedInterval())
+            m_timer.setInterval(pacedInterval());
+        beat();
+    });
     setEnabled(enabled);
 }
 
@@ -21,6 +26,10 @@ int IntervalTimer::pacedInterval() const {
     return std::max(m_interval, kGranularityMs);
 }
 
+qint64 IntervalTimer::untilNextBeat(qint64 sinceStart, int interval) {
+    return interval - sinceStart % interval;
+}
+
 void IntervalTimer::setEnabled(bool enabled) {
     if (enabled == m_enabled)
         return;
@@ -30,9 +39,30 @@ void IntervalTimer::setEnabled(bool enabled) {
             m_ticks->start(this);
         else
             m_ticks->stop(this);
-    } else if (enabled) {
-        m_timer.start();
-    } else {
-        m_timer.stop();
+        return;
     }
+    if (enabled)
+        m_beatStart.start();
+    runRealTimer();
+}
+
+void IntervalTimer::setAsleep(bool asleep) {
+    if (asleep == m_asleep)
+        return;
+    m_asleep = asleep;
+    if (!m_ticks)
+        runRealTimer();
+}
+
+void IntervalTimer::runRealTimer() {
+    if (!m_enabled || m_asleep) {
+        m_timer.stop();
+        return;
+    }
+    m_timer.start(int(untilNextBeat(m_beatStart.elapsed(), pacedInterval())));
+}
+
+void IntervalTimer::beat() {
+    if (m_enabled && !m_asleep)
+        emit tick();
 }

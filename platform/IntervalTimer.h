@@ -2,8 +2,10 @@
 // disabling stops further ticks, and setting the flag to the value it has changes nothing.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <QtGlobal>
 
 class TickSource;
 
@@ -20,17 +22,32 @@ public:
     IntervalTimer(int intervalMs, bool enabled, QObject* parent, TickSource* ticks = nullptr);
     ~IntervalTimer() override;
 
-    int interval() const { return m_interval; }
     int pacedInterval() const;
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
+
+    // An asleep timer keeps its beat but leaves its ticks out, and in real time does not wake
+    // the process for them; woken, it ticks again on the same beat. Enabling and disabling work
+    // as ever while it sleeps.
+    bool isAsleep() const { return m_asleep; }
+    void setAsleep(bool asleep);
+
+    // One beat of the interval, from the tick source: a tick unless asleep.
+    void beat();
+
+    // How long after `sinceStart` ms on a beat of `interval` ms the next beat comes.
+    static qint64 untilNextBeat(qint64 sinceStart, int interval);
 
 signals:
     void tick();
 
 private:
+    void runRealTimer();
+
     int m_interval;
     bool m_enabled = false;
+    bool m_asleep = false;
     TickSource* m_ticks;
     QTimer m_timer;
+    QElapsedTimer m_beatStart; // real time only: when the running beat started
 };

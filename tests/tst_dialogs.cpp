@@ -124,6 +124,9 @@ private slots:
             << QStringList{repl + u"\u001c"_qs + repl + u"\u007f"_qs};
         QTest::newRow("0x7F between double-byte characters keeps both")
             << QByteArray("\x88\x9f\x7f\x88\x9f") << QStringList{u"亜\u007f亜"_qs};
+        // 0x80 is no character of its own, but a second byte like any other.
+        QTest::newRow("a lone 0x80") << QByteArray("a\x80z") << QStringList{"a" + repl + "z"};
+        QTest::newRow("0x83 0x80") << QByteArray("\x83\x80") << QStringList{u"ム"_qs};
         QTest::newRow("invalid Shift-JIS keeps the rest of the line")
             << QByteArray("a\xff"
                           "b\x81 c\r\n\x82\r\nd")

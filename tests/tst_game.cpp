@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -235,6 +236,10 @@ private slots:
         QTest::newRow("11: hit") << 11 << 182 << true << 9 << QPoint(207, 275) << 142;
         QTest::newRow("16: hit at the target's left reach")
             << 16 << 82 << true << 9 << QPoint(72, 275) << 42;
+        // One pixel past the right reach at tick 9; it comes down on the target at tick 10, but
+        // on the ground too.
+        QTest::newRow("14: past the right reach, then hit and ground")
+            << 14 << 72 << false << 10 << QPoint(84, 475) << 32;
         QTest::newRow("11: hit and ground, the miss wins")
             << 11 << 142 << false << 10 << QPoint(174, 475) << 102;
         for (int p = 34; p <= 40; ++p)
@@ -265,6 +270,128 @@ private slots:
         QVERIFY(!rig().timer(GameTimer::Flight).isEnabled());
         QVERIFY(!rig().timer(GameTimer::Judge).isEnabled());
         QVERIFY(rig().errors.isEmpty());
+    }
+
+    // One judge tick on a ball placed by hand, each bound one pixel inside and one outside. The
+    // target stands at 100, 200, clear of the wall; for the wall and the ground it stands far off.
+    void judgeBounds_data() {
+        QTest::addColumn<QPoint>("target");
+        QTest::addColumn<QPoint>("ball");
+        QTest::addColumn<QString>("outcome");
+        const QPoint near(100, 200);
+        const QPoint away(-500, 200);
+        QTest::newRow("right reach") << near << QPoint(153, 250) << "hit";
+        QTest::newRow("past the right reach") << near << QPoint(154, 250) << "";
+        QTest::newRow("left reach") << near << QPoint(90, 250) << "hit";
+        QTest::newRow("past the left reach") << near << QPoint(89, 250) << "";
+        QTest::newRow("down at the target's top") << near << QPoint(120, 200) << "hit";
+        QTest::newRow("above the target's top") << near << QPoint(120, 199) << "";
+        QTest::newRow("wall's left edge") << away << QPoint(264, 200) << "miss";
+        QTest::newRow("left of the wall") << away << QPoint(263, 200) << "";
+        QTest::newRow("pixel past the wall's right edge") << away << QPoint(305, 200) << "miss";
+        QTest::newRow("right of the wall") << away << QPoint(306, 200) << "";
+        QTest::newRow("wall, 10 below its top") << away << QPoint(280, 122) << "miss";
+        QTest::newRow("wall, 11 below its top") << away << QPoint(280, 121) << "";
+        QTest::newRow("on the ground") << away << QPoint(400, 296) << "miss";
+        QTest::newRow("just above the ground") << away << QPoint(400, 295) << "";
+    }
+    void judgeBounds() {
+        QFETCH(QPoint, target);
+        QFETCH(QPoint, ball);
+        QFETCH(QString, outcome);
+        Game::Playfield placed;
+        placed.target = target;
+        placed.ball = ball;
+        placed.ballVisible = true;
+        start(record(0), placed);
+        rig().clock.advance(IntervalTimer::kGranularityMs); // one judge tick, before any walk
+        QCOMPARE(ended(), !outcome.isEmpty());
+        QCOMPARE(g().streak(), outcome == "hit" ? 1 : 0);
+        QCOMPARE(targetLeft(), target.x() - (outcome == "hit" ? 40 : 0));
+        if (!outcome.isEmpty())
+            QVERIFY(shows(Actor::Thrower, outcome == "hit" ? "Seiko.bmp" : "Sippai.bmp"));
+    }
+
+    // Holding the charge button for a time gives one unit of power per 16 ms, whatever the gauge
+    // timer asks for.
+    void gaugePacing_data() {
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<int>("power");
+        QTest::newRow("15 ms") << 15 << 0;
+        QTest::newRow("16 ms") << 16 << 1;
+        QTest::newRow("160 ms") << 160 << 10;
+        QTest::newRow("1 s") << 1000 << 62;
+    }
+    void gaugePacing() {
+        QFETCH(int, heldMs);
+        QFETCH(int, power);
+        start();
+        rig().press();
+        rig().clock.advance(heldMs);
+        rig().release();
+        QCOMPARE(g().power(), power);
+        QCOMPARE(rig().gaugeTop(), 296 - 10 * power);
+        QCOMPARE(rig().gaugeHeight(), 1 + 10 * power);
+    }
+
+    // While nothing the judge reads can change, its timer sleeps: a waiting game costs the
+    // machine the walk alone.
+    void judgeSleepsWhileNothingCanMeet() {
+        start();
+        int judged = 0;
+        connect(&rig().timer(GameTimer::Judge), &IntervalTimer::tick, this, [&] { ++judged; });
+        rig().clock.advance(10000); // waiting: the target walks, the ball rests
+        QCOMPARE(judged, 0);
+        rig().press();
+        rig().clock.advance(10 * IntervalTimer::kGranularityMs);
+        rig().release();
+        QVERIFY(rig().clock.advanceUntil([this] { return g().flightTick() == 1; }, 5000));
+        QCOMPARE(judged, 0);
+        QVERIFY(rig().timer(GameTimer::Judge).isEnabled());
+        QVERIFY(rig().timer(GameTimer::Judge).isAsleep());
+    }
+
+    // The judge left asleep changes nothing the player sees, nor when: the same attempts with
+    // the judge woken after every tick and move show the same effects at the same moments.
+    void sleepingJudgeChangesNothing() {
+        QStringList runs[2];
+        for (const bool wakeful : {false, true}) {
+            start();
+            QRandomGenerator random(4711);
+            const auto play = [&](qint64 ms) {
+                if (!wakeful) {
+                    rig().clock.advance(ms);
+                    return;
+                }
+                rig().timer(GameTimer::Judge).setAsleep(false);
+                rig().clock.advanceUntil(
+                    [this] {
+                        rig().timer(GameTimer::Judge).setAsleep(false);
+                        return false;
+                    },
+                    ms);
+            };
+            const auto move = [&](void (GameRig::*what)()) {
+                (rig().*what)();
+                if (wakeful)
+                    rig().timer(GameTimer::Judge).setAsleep(false);
+            };
+            for (int attempt = 0; attempt < 300; ++attempt) {
+                play(random.bounded(3000));
+                move(&GameRig::press);
+                play(random.bounded(4) == 0 ? random.bounded(1300) : random.bounded(140, 220));
+                move(&GameRig::release);
+                play(3000 + random.bounded(500));
+                if (random.bounded(10) == 0)
+                    move(&GameRig::resetBest);
+                move(&GameRig::retry);
+            }
+            runs[wakeful] = rig().effects();
+        }
+        QCOMPARE(runs[0].size(), runs[1].size());
+        for (qsizetype i = 0; i < runs[0].size(); ++i)
+            QCOMPARE(runs[0][i], runs[1][i]);
+        QVERIFY(runs[0].filter("Seiko.bmp").size() > 20); // the mix had hits in it
     }
 
     void firstHitScoresInItsOwnTick() {

@@ -1,6 +1,7 @@
 // Ten thousand attempts on the game's rules in virtual time, with mixed powers, a reset now and
-// then and saves that fail as on a full disk. After every attempt the streak, the best, both
-// labels and Best.dat must be what the scoring rules make of the hits and misses so far.
+// then and saves that fail as on a full disk. Each outcome must be what the scoring geometry makes
+// of the positions the judge saw, and after every attempt the streak, the best, both labels and
+// Best.dat must be what the scoring rules make of the hits and misses so far.
 #include "support/GameRig.h"
 #include "support/TestFiles.h"
 
@@ -59,6 +60,23 @@ struct Expected {
             .arg(errors);
     }
 };
+
+// The scoring geometry, written out here apart from the game: the ball meets the target when it
+// is down at the target's top and from 10 left to 53 right of its left edge; the wall catches it
+// from 264 to 305 across and from 122 down; the ground from 296 down. A miss wins over a hit.
+enum class Outcome { None, Hit, Miss };
+
+bool meetsTarget(QPoint ball, QPoint target) {
+    return ball.x() >= target.x() - 10 && ball.x() <= target.x() + 53 && ball.y() >= target.y();
+}
+
+Outcome judged(QPoint ball, QPoint target) {
+    const bool wall = ball.x() >= 264 && ball.x() <= 305 && ball.y() >= 122;
+    const bool ground = ball.y() >= 296;
+    if (wall || ground)
+        return Outcome::Miss;
+    return meetsTarget(ball, target) ? Outcome::Hit : Outcome::None;
+}
 
 QString seen(const GameRig& rig) {
     return QStringLiteral("streak %1, best %2, labels %3 / %4, Best.dat %5, %6 errors")
@@ -134,10 +152,34 @@ private slots:
             rig.press();
             rig.clock.advance(qint64(power) * IntervalTimer::kGranularityMs);
             rig.release();
-            QVERIFY2(rig.clock.advanceUntil([&rig] { return rig.retryVisible(); }, 10000),
-                     qPrintable(QStringLiteral("attempt %1 never ended").arg(attempt)));
+            // The positions the ending judge tick looked at: those left by the tick before it.
+            QPoint ball = rig.position(Actor::Ball);
+            QPoint target = rig.position(Actor::Target);
+            const bool ended = rig.clock.advanceUntil(
+                [&] {
+                    if (rig.retryVisible())
+                        return true;
+                    ball = rig.position(Actor::Ball);
+                    target = rig.position(Actor::Target);
+                    return false;
+                },
+                10000);
+            QVERIFY2(ended, qPrintable(QStringLiteral("attempt %1 never ended").arg(attempt)));
 
-            const bool hit = rig.pose(Actor::Thrower) == QStringLiteral("Seiko.bmp");
+            const Outcome outcome = judged(ball, target);
+            QVERIFY2(outcome != Outcome::None,
+                     qPrintable(QStringLiteral("attempt %1 ended with the ball at %2,%3 and the "
+                                               "target at %4,%5, where nothing meets")
+                                    .arg(attempt)
+                                    .arg(ball.x())
+                                    .arg(ball.y())
+                                    .arg(target.x())
+                                    .arg(target.y())));
+            const bool hit = outcome == Outcome::Hit;
+            QCOMPARE(rig.pose(Actor::Thrower), QString(hit ? "Seiko.bmp" : "Sippai.bmp"));
+            // A ball that meets the target is a knock-back, even where a miss wins.
+            QCOMPARE(rig.position(Actor::Target).x(),
+                     target.x() - (meetsTarget(ball, target) ? 40 : 0));
             hits += hit;
             expected.streak = hit ? expected.streak + 1 : 0;
             expected.judge(full);

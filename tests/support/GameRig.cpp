@@ -4,39 +4,18 @@
 
 GameRig::GameRig() : GameRig(Game::Playfield{}) {}
 
-GameRig::GameRig(const Game::Playfield& playfield) : game(*this, playfield) {
-    // The window's five timers: interval, enabled at start, and the rule each one ticks.
-    const struct {
-        GameTimer which;
-        int interval;
-        bool enabled;
-        void (Game::*rule)();
-    } timers[] = {{GameTimer::Walk, Game::kWalkInterval, true, &Game::walk},
-                  {GameTimer::Gauge, Game::kGaugeInterval, false, &Game::growGauge},
-                  {GameTimer::Throw, Game::kThrowInterval, false, &Game::nextThrowFrame},
-                  {GameTimer::Flight, Game::kFlightInterval, false, &Game::moveBall},
-                  {GameTimer::Judge, Game::kJudgeInterval, true, &Game::judge}};
-    for (const auto& t : timers) {
-        auto timer = std::make_unique<IntervalTimer>(t.interval, t.enabled, nullptr, &clock);
-        QObject::connect(timer.get(), &IntervalTimer::tick,
-                         [this, rule = t.rule] { guarded([this, rule] { (game.*rule)(); }); });
-        m_timer[t.which] = std::move(timer);
-    }
-
-    const Game::Playfield& field = game.playfield();
-    m_position[Actor::Thrower] = {};
-    m_position[Actor::Target] = field.target;
-    m_position[Actor::Ball] = field.ball;
-    m_ballVisible = field.ballVisible;
-    m_gaugeTop = field.gaugeTop;
-    m_gaugeHeight = field.gaugeHeight;
-    m_retryVisible = field.retryVisible;
-    m_label[GameLabel::Streak] = Game::streakText(game.streak());
-    m_label[GameLabel::Best] = Game::bestText(game.best());
-
-    std::optional<qint32> best;
-    guarded([&best] { best = BestFile::load(BestFile::kFileName); });
-    game.start(best);
+GameRig::GameRig(const Game::Playfield& playfield)
+    : game(*this, playfield), driver(
+                                  game,
+                                  [this](const std::function<void()>& handler) {
+                                      try {
+                                          handler();
+                                      } catch (const Failure& e) {
+                                          errors << e.message();
+                                      }
+                                  },
+                                  &clock) {
+    driver.start([] { return BestFile::load(BestFile::kFileName); });
 }
 
 GameRig::~GameRig() = default;
@@ -46,37 +25,49 @@ QString GameRig::pose(Actor actor) const {
     return it == m_pose.end() ? QString() : it->second;
 }
 
+void GameRig::note(const QString& effect) {
+    m_effects << QStringLiteral("%1 ms: %2").arg(clock.now()).arg(effect);
+}
+
 void GameRig::moveActor(Actor actor, QPoint topLeft) {
+    note(QStringLiteral("actor %1 to %2,%3").arg(int(actor)).arg(topLeft.x()).arg(topLeft.y()));
     m_position[actor] = topLeft;
 }
 
 void GameRig::setActorVisible(Actor actor, bool visible) {
+    note(QStringLiteral("actor %1 visible %2").arg(int(actor)).arg(visible));
     if (actor == Actor::Ball)
         m_ballVisible = visible;
 }
 
 void GameRig::showPose(Actor actor, const QString& pictureFile) {
+    note(QStringLiteral("actor %1 shows %2").arg(int(actor)).arg(pictureFile));
     m_pose[actor] = pictureFile;
     ++m_posesShown;
 }
 
 void GameRig::setGauge(int top, int height) {
+    note(QStringLiteral("gauge %1 high from %2").arg(height).arg(top));
     m_gaugeTop = top;
     m_gaugeHeight = height;
 }
 
 void GameRig::setLabel(GameLabel label, const QString& text) {
+    note(QStringLiteral("label %1 reads %2").arg(int(label)).arg(text));
     m_label[label] = text;
 }
 
 void GameRig::setRetryVisible(bool visible) {
+    note(QStringLiteral("retry visible %1").arg(visible));
     m_retryVisible = visible;
 }
 
 void GameRig::setTimerEnabled(GameTimer which, bool enabled) {
-    m_timer.at(which)->setEnabled(enabled);
+    note(QStringLiteral("timer %1 enabled %2").arg(int(which)).arg(enabled));
+    driver.setTimerEnabled(which, enabled);
 }
 
 void GameRig::saveBest(qint32 best) {
+    note(QStringLiteral("save best %1").arg(best));
     BestFile::save(BestFile::kFileName, best);
 }

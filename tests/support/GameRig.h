@@ -3,13 +3,13 @@
 #pragma once
 
 #include "game/Game.h"
+#include "game/GameDriver.h"
 #include "platform/Failure.h"
 #include "platform/IntervalTimer.h"
 #include "support/VirtualClock.h"
 
 #include <QStringList>
 #include <map>
-#include <memory>
 
 class GameRig : public GameHost {
 public:
@@ -21,6 +21,7 @@ public:
     VirtualClock clock;
     Game game;
     QStringList errors; // failures that left a rule, as the error box would show them
+    GameDriver driver;
 
     // What the player would see.
     QPoint position(Actor actor) const { return m_position.at(actor); }
@@ -32,20 +33,22 @@ public:
     int gaugeHeight() const { return m_gaugeHeight; }
     QString label(GameLabel label) const { return m_label.at(label); }
     bool retryVisible() const { return m_retryVisible; }
-    IntervalTimer& timer(GameTimer timer) const { return *m_timer.at(timer); }
+    IntervalTimer& timer(GameTimer timer) const { return driver.timer(timer); }
+    // Every effect the game asked for, each with the virtual time it came at.
+    const QStringList& effects() const { return m_effects; }
 
     // The player's moves, each under the catch-all as in the window.
     void press() {
-        guarded([this] { game.pressCharge(); });
+        driver.run([this] { game.pressCharge(); });
     }
     void release() {
-        guarded([this] { game.releaseCharge(); });
+        driver.run([this] { game.releaseCharge(); });
     }
     void retry() {
-        guarded([this] { game.newAttempt(); });
+        driver.run([this] { game.newAttempt(); });
     }
     void resetBest() {
-        guarded([this] { game.resetBest(); });
+        driver.run([this] { game.resetBest(); });
     }
 
     void moveActor(Actor actor, QPoint topLeft) override;
@@ -58,18 +61,12 @@ public:
     void saveBest(qint32 best) override;
 
 private:
-    template <class F> void guarded(F&& rule) {
-        try {
-            rule();
-        } catch (const Failure& e) {
-            errors << e.message();
-        }
-    }
+    void note(const QString& effect);
 
-    std::map<Actor, QPoint> m_position;
+    QStringList m_effects;
+    std::map<Actor, QPoint> m_position{{Actor::Thrower, QPoint()}};
     std::map<Actor, QString> m_pose;
     std::map<GameLabel, QString> m_label;
-    std::map<GameTimer, std::unique_ptr<IntervalTimer>> m_timer;
     bool m_ballVisible = false;
     bool m_retryVisible = false;
     int m_gaugeTop = 0;

@@ -23,7 +23,7 @@ bool VirtualClock::deliverNext(qint64 until) {
     IntervalTimer* timer = next->timer;
     m_now = next->due;
     next->due += timer->pacedInterval();
-    emit timer->tick(); // may start or stop any timer, this one included
+    timer->beat(); // may start or stop any timer, this one included
     return true;
 }
 
