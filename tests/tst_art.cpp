@@ -3,7 +3,7 @@
 // exactly what its pixel map encodes to. The desktop icons are there at every size.
 #include "support/TestMain.h"
 
-#include "tools/mkart/ArtMap.h"
+#include "art/ArtMap.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,5 +1,6 @@
 // The game's rules in virtual time, with no window: what each rule shows, and Best.dat.
 #include "support/GameRig.h"
+#include "support/Player.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -37,27 +38,20 @@ private:
     int targetLeft() { return rig().position(Actor::Target).x(); }
     bool shows(Actor actor, const QString& pose) { return rig().pose(actor) == pose; }
 
+    Player player() {
+        return Player(rig().clock, {[this] { rig().press(); }, [this] { rig().release(); },
+                                    [this] { rig().timer(GameTimer::Walk).setEnabled(false); },
+                                    [this] { return targetLeft(); }, [this] { return ended(); }});
+    }
     // Holds the charge button for exactly `power` gauge ticks and lets go.
     void charge(int power) {
-        rig().press();
-        rig().clock.advance(qint64(power) * IntervalTimer::kGranularityMs);
+        player().charge(power);
         QCOMPARE(g().power(), power);
-        rig().release();
     }
-
     // Lets the target walk to `left` and stops it there, as if caught between two steps.
-    void holdTarget(int left) {
-        if (targetLeft() != left)
-            QVERIFY(rig().clock.advanceUntil([&] { return targetLeft() == left; }, 60000));
-        rig().timer(GameTimer::Walk).setEnabled(false);
-    }
-
+    void holdTarget(int left) { QVERIFY(player().holdTarget(left)); }
     // Throws with `power` at a target held at `left` and runs until the attempt ends.
-    void throwAt(int power, int left) {
-        holdTarget(left);
-        charge(power);
-        QVERIFY(rig().clock.advanceUntil([this] { return ended(); }, 5000));
-    }
+    void throwAt(int power, int left) { QVERIFY(player().throwAt(power, left)); }
 
 private slots:
     void initTestCase() {
@@ -119,7 +113,7 @@ private slots:
         QVERIFY(g().charged());
         QVERIFY(rig().timer(GameTimer::Gauge).isEnabled());
         QVERIFY(shows(Actor::Thrower, "Tame.bmp"));
-        rig().clock.advance(qint64(3) * IntervalTimer::kGranularityMs);
+        rig().clock.advance(Player::holdTime(3));
         rig().release();
         QCOMPARE(g().power(), 3);
         QVERIFY(!rig().timer(GameTimer::Gauge).isEnabled());
@@ -129,11 +123,11 @@ private slots:
     void secondPressChangesNothing() {
         start();
         rig().press();
-        rig().clock.advance(qint64(2) * IntervalTimer::kGranularityMs);
+        rig().clock.advance(Player::holdTime(2));
         const int poses = rig().posesShown();
         rig().press();
         QCOMPARE(rig().posesShown(), poses); // not even the picture is read again
-        rig().clock.advance(16);
+        rig().clock.advance(Player::holdTime(1));
         QCOMPARE(g().power(), 3); // the gauge runs on from the first press
     }
 
@@ -304,7 +298,7 @@ private slots:
         placed.ball = ball;
         placed.ballVisible = true;
         start(record(0), placed);
-        rig().clock.advance(IntervalTimer::kGranularityMs); // one judge tick, before any walk
+        rig().clock.advance(Player::holdTime(1)); // one judge tick, before any walk
         QCOMPARE(ended(), !outcome.isEmpty());
         QCOMPARE(g().streak(), outcome == "hit" ? 1 : 0);
         QCOMPARE(targetLeft(), target.x() - (outcome == "hit" ? 40 : 0));
@@ -342,9 +336,7 @@ private slots:
         connect(&rig().timer(GameTimer::Judge), &IntervalTimer::tick, this, [&] { ++judged; });
         rig().clock.advance(10000); // waiting: the target walks, the ball rests
         QCOMPARE(judged, 0);
-        rig().press();
-        rig().clock.advance(10 * IntervalTimer::kGranularityMs);
-        rig().release();
+        player().charge(10);
         QVERIFY(rig().clock.advanceUntil([this] { return g().flightTick() == 1; }, 5000));
         QCOMPARE(judged, 0);
         QVERIFY(rig().timer(GameTimer::Judge).isEnabled());
@@ -489,7 +481,7 @@ private slots:
     void negativeBestIsRewrittenAtFirstJudgeTick() {
         start(record(-1));
         QCOMPARE(rig().label(GameLabel::Best), QString("過去最高-1回"));
-        rig().clock.advance(16);
+        rig().clock.advance(IntervalTimer::kGranularityMs); // the first judge tick
         QCOMPARE(g().best(), 0);
         QCOMPARE(rig().label(GameLabel::Best), QString("過去最高0回"));
         QCOMPARE(TestFiles::read("Best.dat"), record(0));
@@ -659,7 +651,7 @@ private slots:
         QCOMPARE(rig().label(GameLabel::Best), QString("過去最高0回"));
         QCOMPARE(TestFiles::read("Best.dat"), record(0));
         rig().retry();
-        rig().clock.advance(16);
+        rig().clock.advance(IntervalTimer::kGranularityMs); // the first judge tick
         QCOMPARE(rig().label(GameLabel::Best), QString("過去最高4回"));
         QCOMPARE(TestFiles::read("Best.dat"), record(4));
     }

@@ -7,6 +7,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/IntervalTimer.h"
 #include "platform/Sprite.h"
+#include "support/Player.h"
 #include "support/TestFiles.h"
 #include "support/VirtualClock.h"
 #include "ui_MainWindow.h"
@@ -132,16 +133,13 @@ private:
         QTest::mouseRelease(control("chargeButton"), button);
     }
 
-    // Lets the target walk to `left`, then throws with `power` and runs until the attempt ends.
-    void throwAt(int power, int left) {
-        if (targetLeft() != left)
-            QVERIFY(m_clock.advanceUntil([&] { return targetLeft() == left; }, 60000));
-        timer("walkTimer")->setEnabled(false);
-        press();
-        m_clock.advance(qint64(power) * IntervalTimer::kGranularityMs);
-        release();
-        QVERIFY(m_clock.advanceUntil([this] { return ended(); }, 5000));
+    Player player() {
+        return Player(m_clock, {[this] { press(); }, [this] { release(); },
+                                [this] { timer("walkTimer")->setEnabled(false); },
+                                [this] { return targetLeft(); }, [this] { return ended(); }});
     }
+    // Lets the target walk to `left`, then throws with `power` and runs until the attempt ends.
+    void throwAt(int power, int left) { QVERIFY(player().throwAt(power, left)); }
 
     void retry() { QTest::mouseClick(control("retryButton"), Qt::LeftButton); }
 
@@ -254,7 +252,7 @@ private slots:
         QVERIFY(g().charged());
         QVERIFY(timer("gaugeTimer")->isEnabled());
         QVERIFY(shows(sprite("thrower"), "Tame.bmp"));
-        m_clock.advance(qint64(3) * IntervalTimer::kGranularityMs);
+        m_clock.advance(Player::holdTime(3));
         release(button);
         QCOMPARE(g().power(), 3);
         QCOMPARE(control("gauge")->geometry(), QRect(528, 266, 17, 31));
@@ -469,7 +467,7 @@ private slots:
         if (twoButtons)
             press(Qt::RightButton);
         QApplication::processEvents();
-        m_clock.advance(3 * 16);
+        m_clock.advance(Player::holdTime(3));
         if (twoButtons) {
             release(Qt::RightButton);
             QApplication::processEvents();

@@ -3,6 +3,7 @@
 // of the positions the judge saw, and after every attempt the streak, the best, both labels and
 // Best.dat must be what the scoring rules make of the hits and misses so far.
 #include "support/GameRig.h"
+#include "support/Player.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -104,6 +105,11 @@ private slots:
         QVERIFY(QDir::setCurrent(dir.path()));
         QVERIFY(TestFiles::write("Best.dat", record(0)));
         GameRig rig;
+        Player player(rig.clock, {[&rig] { rig.press(); },
+                                  [&rig] { rig.release(); },
+                                  {},
+                                  [&rig] { return rig.position(Actor::Target).x(); },
+                                  [&rig] { return rig.retryVisible(); }});
         Expected expected;
         QRandomGenerator random(1207); // fixed, so that a failure can be replayed
         QElapsedTimer elapsed;
@@ -149,9 +155,7 @@ private slots:
             // that reaches him, sometimes anything up to far over the wall.
             rig.clock.advance(qint64(random.bounded(12)) * Game::kWalkInterval);
             const int power = random.bounded(4) == 0 ? random.bounded(81) : 9 + random.bounded(5);
-            rig.press();
-            rig.clock.advance(qint64(power) * IntervalTimer::kGranularityMs);
-            rig.release();
+            player.charge(power);
             // The positions the ending judge tick looked at: those left by the tick before it.
             QPoint ball = rig.position(Actor::Ball);
             QPoint target = rig.position(Actor::Target);

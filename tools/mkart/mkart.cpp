@@ -2,9 +2,9 @@
 // icons of the desktop.
 //
 // Usage: mkart OUTPUT_ROOT MAP...
-// Each map names its output paths relative to OUTPUT_ROOT (see ArtMap.h for the format).
+// Each map names its output paths relative to OUTPUT_ROOT (see art/ArtMap.h for the format).
 
-#include "ArtMap.h"
+#include "art/ArtMap.h"
 
 #include <filesystem>
 #include <fstream>

@@ -4,6 +4,7 @@
 #include "placement/PlacementKeeper.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
+#include "support/Player.h"
 #include "support/VirtualClock.h"
 
 #include <QApplication>
@@ -14,12 +15,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 namespace {
-
-constexpr int kTick = 16; // one gauge tick
 
 void mouse(QWidget* w, QEvent::Type type) {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
@@ -32,8 +30,17 @@ void mouse(QWidget* w, QEvent::Type type) {
 struct ScriptedGame {
     VirtualClock clock;
     std::unique_ptr<MainWindow> form;
+    Player player{clock,
+                  {[this] { mouse(button("chargeButton"), QEvent::MouseButtonPress); },
+                   [this] { mouse(button("chargeButton"), QEvent::MouseButtonRelease); },
+                   {},
+                   [this] { return form->findChild<QWidget*>("target")->x(); },
+                   [this] { return ended(); }}};
 
     ScriptedGame() {
+        // Every picture shows the window at its first-run size, whatever the games played
+        // before it saved.
+        QFile::remove(PlacementKeeper::iniFileName());
         QFile::remove("Best.dat");
         QFile best("Best.dat");
         best.open(QIODevice::WriteOnly);
@@ -44,22 +51,11 @@ struct ScriptedGame {
     QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
     bool ended() { return !button("retryButton")->isHidden(); }
     QString streak() { return form->findChild<QLabel*>("streakLabel")->text(); }
-    void charge(int power) {
-        mouse(button("chargeButton"), QEvent::MouseButtonPress);
-        clock.advance(qint64(power) * kTick);
-    }
-    void release() { mouse(button("chargeButton"), QEvent::MouseButtonRelease); }
     // The attempt after waiting `delay` ms and charging `power` ticks; true for a hit.
-    bool play(int delay, int power, const std::function<void(int)>& atFlightTick = {}) {
+    bool play(int delay, int power) {
         clock.advance(delay);
-        charge(power);
-        release();
-        int tick = 0;
-        while (!ended() && clock.now() < 60000) {
-            clock.advanceUntil([&] { return ended(); }, 100);
-            if (atFlightTick && !ended())
-                atFlightTick(++tick);
-        }
+        player.charge(power);
+        player.waitForOutcome(60000);
         return streak().startsWith('1');
     }
 };
@@ -78,8 +74,6 @@ int main(int argc, char** argv) {
     const QDir data(QString::fromLocal8Bit(argv[1]));
     const QDir out(QString::fromLocal8Bit(argv[2]));
     const QString suffix = QString::fromLocal8Bit(argv[3]);
-    // Every picture shows the window at its first-run size, whatever an earlier run saved.
-    QFile::remove(PlacementKeeper::iniFileName());
     QTemporaryDir scratch;
     for (const QString& f : data.entryList({"*.bmp"}, QDir::Files))
         QFile::copy(data.filePath(f), scratch.filePath(f));
@@ -110,9 +104,9 @@ int main(int argc, char** argv) {
     };
     shot("start");
     game.clock.advance(hitDelay);
-    game.charge(hitPower);
+    game.player.hold(hitPower);
     shot("tame");
-    game.release();
+    game.player.letGo();
     game.clock.advance(300);
     shot("nage1");
     game.clock.advance(300);
