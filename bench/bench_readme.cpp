@@ -11,6 +11,7 @@
 #include "dialogs/ReadmeReader.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
+#include "support/Headless.h"
 
 #include <QApplication>
 #include <QDir>
@@ -213,8 +214,7 @@ int allSizes(const QStringList& megabytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
     Application::setUp();
     const QStringList args = app.arguments().mid(1);

@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
+#include "support/Headless.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
@@ -104,8 +105,7 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
     Application::setUp();
     ErrorBox::setSink([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });

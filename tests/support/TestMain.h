@@ -4,6 +4,7 @@
 
 #include "placement/PlacementKeeper.h"
 #include "platform/Application.h"
+#include "support/Headless.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,8 +12,7 @@
 
 #define GERAPON_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char** argv) {                                                              \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
+        preferOffscreen();                                                                         \
         QApplication app(argc, argv);                                                              \
         Application::setUp();                                                                      \
         /* A placement saved by an earlier run would carry over into this one. */                  \
