@@ -1,8 +1,8 @@
 #include "dialogs/ReadmeReader.h"
 
-#include "platform/Failure.h"
-#include "platform/FileError.h"
-#include "platform/RegularFile.h"
+#include "platform/core/Failure.h"
+#include "platform/core/FileError.h"
+#include "platform/core/RegularFile.h"
 
 #include <QFile>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // little-endian number, or fail with a message naming the file when there are fewer; a record
 // saved over them loads back as itself and leaves exactly four bytes.
 #include "game/BestFile.h"
-#include "platform/Failure.h"
+#include "platform/core/Failure.h"
 
 #include <QDir>
 #include <QFile>

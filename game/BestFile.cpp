@@ -1,8 +1,8 @@
 #include "game/BestFile.h"
 
-#include "platform/Failure.h"
-#include "platform/FileError.h"
-#include "platform/RegularFile.h"
+#include "platform/core/Failure.h"
+#include "platform/core/FileError.h"
+#include "platform/core/RegularFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "game/GameDriver.h"
 
-#include "platform/IntervalTimer.h"
+#include "platform/core/IntervalTimer.h"
 
 #include <optional>
 

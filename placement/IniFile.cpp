@@ -1,9 +1,9 @@
 #include "placement/IniFile.h"
 
 #include "placement/IniText.h"
-#include "platform/Failure.h"
-#include "platform/FileError.h"
-#include "platform/RegularFile.h"
+#include "platform/core/Failure.h"
+#include "platform/core/FileError.h"
+#include "platform/core/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "placement/PlacementKeeper.h"
 
 #include "placement/IniFile.h"
-#include "platform/Failure.h"
 #include "platform/WindowFrame.h"
+#include "platform/core/Failure.h"
 
 #include <QCoreApplication>
 #include <QDir>

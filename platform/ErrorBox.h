@@ -1,7 +1,7 @@
 // The program's error box: the stop icon, the application title as caption and the message.
 #pragma once
 
-#include "platform/Failure.h"
+#include "platform/core/Failure.h"
 
 #include <QString>
 #include <QStringList>

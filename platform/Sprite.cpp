@@ -1,9 +1,9 @@
 #include "platform/Sprite.h"
 
-#include "platform/BitmapHeader.h"
-#include "platform/Failure.h"
-#include "platform/FileError.h"
-#include "platform/RegularFile.h"
+#include "platform/core/BitmapHeader.h"
+#include "platform/core/Failure.h"
+#include "platform/core/FileError.h"
+#include "platform/core/RegularFile.h"
 
 #include <QFile>
 #include <QImageReader>

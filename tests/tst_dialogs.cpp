@@ -9,8 +9,8 @@
 #include "dialogs/ReadmeDialog.h"
 #include "dialogs/ReadmeReader.h"
 #include "platform/ErrorBox.h"
-#include "platform/Failure.h"
 #include "platform/Sprite.h"
+#include "platform/core/Failure.h"
 #include "support/VirtualClock.h"
 
 #include <QAction>

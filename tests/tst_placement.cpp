@@ -5,7 +5,7 @@
 
 #include "placement/IniFile.h"
 #include "placement/PlacementKeeper.h"
-#include "platform/Failure.h"
+#include "platform/core/Failure.h"
 
 #include <QFile>
 #include <QGuiApplication>

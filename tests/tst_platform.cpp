@@ -3,9 +3,9 @@
 #include "support/TestMain.h"
 
 #include "platform/ErrorBox.h"
-#include "platform/Failure.h"
-#include "platform/IntervalTimer.h"
 #include "platform/Sprite.h"
+#include "platform/core/Failure.h"
+#include "platform/core/IntervalTimer.h"
 #include "support/VirtualClock.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 
 #include "game/Game.h"
 #include "game/GameDriver.h"
-#include "platform/Failure.h"
-#include "platform/IntervalTimer.h"
+#include "platform/core/Failure.h"
+#include "platform/core/IntervalTimer.h"
 #include "support/VirtualClock.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 // the charge button for so many gauge ticks, let go, and wait for the outcome, in virtual time.
 #pragma once
 
-#include "platform/IntervalTimer.h"
+#include "platform/core/IntervalTimer.h"
 #include "support/VirtualClock.h"
 
 #include <functional>

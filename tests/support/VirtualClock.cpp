@@ -1,6 +1,6 @@
 #include "support/VirtualClock.h"
 
-#include "platform/IntervalTimer.h"
+#include "platform/core/IntervalTimer.h"
 
 #include <algorithm>
 

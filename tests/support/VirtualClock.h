@@ -2,7 +2,7 @@
 // enabled timer ticks in time order, exactly as often as its paced interval allows.
 #pragma once
 
-#include "platform/TickSource.h"
+#include "platform/core/TickSource.h"
 
 #include <QtGlobal>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/FileError.h"
+#include "platform/core/FileError.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
-#include "platform/IntervalTimer.h"
+#include "platform/core/IntervalTimer.h"
 
-#include "platform/TickSource.h"
+#include "platform/core/TickSource.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/RegularFile.h"
+#include "platform/core/RegularFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/BitmapHeader.h"
+#include "platform/core/BitmapHeader.h"
 
 #include <QtEndian>
 #include <limits>
