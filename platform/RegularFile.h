@@ -11,6 +11,9 @@ namespace RegularFile {
 // The reason given for anything that is neither a regular file nor a folder.
 inline const QString kNotRegular = QStringLiteral("通常のファイルではありません");
 
+// A system error number in the same words: ファイルが見つかりません, アクセスが拒否されました...
+QString reasonForError(int error);
+
 // Why `fileName` cannot be used as a regular file, in Japanese, or an empty string when it can.
 // Links are followed. A missing file is a problem unless `missingIsFine` (a save creates it).
 QString problem(const QString& fileName, bool missingIsFine = false);

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -140,7 +141,66 @@ private slots:
         QVERIFY2(message.startsWith(name + QStringLiteral(" を書き込めません")),
                  qPrintable(message));
         QCOMPARE(TestFiles::read(name), old);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"gerapon.ini"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"gerapon.ini"});
+    }
+
+    // A save killed before its rename leaves a temporary named as no player would name a file;
+    // the next save clears it, and nothing else of the player's beside the file.
+    void writeRemovesOnlyItsOwnLeftovers_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("leftover") << ".gerapon-gerapon.ini.Ab1CdE" << true;
+        QTest::newRow("a backup") << "gerapon.ini.backup" << false;
+        QTest::newRow("six letters after the dot") << "gerapon.ini.AbCdEf" << false;
+        QTest::newRow("the record's leftover") << ".gerapon-Best.dat.Ab1CdE" << false;
+    }
+    void writeRemovesOnlyItsOwnLeftovers() {
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("gerapon.ini"));
+        const QString other = dir.filePath(name);
+        QVERIFY(TestFiles::write(ini, "[Bounds]\n"));
+        QVERIFY(TestFiles::write(other, "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"));
+        IniFile::write(ini, "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,5,6,7,8");
+        QCOMPARE(IniFile::read(ini, "Bounds", "Form1.Bounds"), QString("0,-1,-1,-1,-1,5,6,7,8"));
+        QCOMPARE(QFile::exists(other), !removed);
+        QCOMPARE(QDir(dir.path()).entryList({".gerapon-gerapon.ini.*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // An admin running the game where another user planted gerapon.ini as a link writes nothing
+    // through it; the player's own link keeps working.
+    void iniBehindALink_data() {
+        QTest::addColumn<bool>("otherUsersLink");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the user's own link") << false << QString();
+        QTest::newRow("another user's link") << true << "ほかのユーザーのリンクです";
+    }
+    void iniBehindALink() {
+        QFETCH(bool, otherUsersLink);
+        QFETCH(QString, reason);
+        if (otherUsersLink && ::geteuid() != 0)
+            QSKIP("only root can give a link to another user");
+        QTemporaryDir dir, elsewhere;
+        const QString ini = dir.filePath(QStringLiteral("gerapon.ini"));
+        const QString target = elsewhere.filePath(QStringLiteral("placement.ini"));
+        const QByteArray old = "; mine\n";
+        QVERIFY(TestFiles::write(target, old));
+        QVERIFY(QFile::link(target, ini));
+        if (otherUsersLink)
+            QCOMPARE(::lchown(QFile::encodeName(ini).constData(), 4242, 4242), 0);
+        QString message;
+        try {
+            IniFile::write(ini, "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,5,6,7,8");
+        } catch (const Failure& e) {
+            message = e.message();
+        }
+        QCOMPARE(message, reason.isEmpty() ? QString() : ini + " を書き込めません: " + reason);
+        QCOMPARE(TestFiles::read(target),
+                 reason.isEmpty() ? old + "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,5,6,7,8\n" : old);
+        QCOMPARE(TestFiles::kindOf(ini), "link to " + target);
     }
 
     // gerapon.ini must be a regular file: anything else is neither waited on nor replaced.
