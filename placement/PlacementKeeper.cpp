@@ -41,8 +41,15 @@ PlacementKeeper::IniFiles PlacementKeeper::iniFiles() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (!QDir::isAbsolutePath(state)) // unset, empty or relative: the default
         state = QDir::homePath() + QStringLiteral("/.local/state");
-    const bool writable = QFileInfo(QFileInfo(beside).absolutePath()).isWritable();
-    return iniFiles(beside, writable, QDir(state).filePath(QStringLiteral("gerapon")));
+    return iniFiles(beside, mayWriteBeside(QFileInfo(beside).absolutePath()),
+                    QDir(state).filePath(QStringLiteral("gerapon")));
+}
+
+bool PlacementKeeper::mayWriteBeside(const QString& executableFolder) {
+    const QString folder = QDir::cleanPath(QFileInfo(executableFolder).absoluteFilePath());
+    if (folder == QStringLiteral("/usr") || folder.startsWith(QStringLiteral("/usr/")))
+        return false;
+    return QFileInfo(folder).isWritable();
 }
 
 void PlacementKeeper::restore() {

@@ -237,6 +237,26 @@ private slots:
 
     // An installed game, whose folder the player cannot write, keeps the placement in the
     // player's state folder; a file beside the executable is read until the player has one.
+    // An installed game's folder is never written, even by root, who could: every user of the
+    // game would open at root's size.
+    void placementIsWrittenBesideOnlyOutsideUsr_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("the Debian package's") << "/usr/lib/games/gerapon" << false;
+        QTest::newRow("a local install's") << "/usr/local/games" << false;
+        QTest::newRow("/usr itself, spelt oddly") << "/usr/./lib/../" << false;
+        QTest::newRow("a folder of one's own") << "<temp>" << true;
+        QTest::newRow("named like /usr, elsewhere") << "<temp>/usr" << true;
+    }
+    void placementIsWrittenBesideOnlyOutsideUsr() {
+        QFETCH(QString, folder);
+        QFETCH(bool, beside);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("usr"));
+        folder.replace("<temp>", dir.path());
+        QCOMPARE(PlacementKeeper::mayWriteBeside(folder), beside);
+    }
+
     void iniFilesWhereTheFolderIsReadOnly_data() {
         QTest::addColumn<bool>("writable");
         QTest::addColumn<bool>("besideExists");
