@@ -39,12 +39,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void start();
     void resetBest();
     void showReadme();
     void showAbout();
+    void chargeLost();
 
     Sprite* sprite(Actor actor) const;
     IntervalTimer* timer(GameTimer timer) const;
@@ -59,4 +62,5 @@ private:
     IntervalTimer* m_judgeTimer;
     PlacementKeeper* m_placement;
     bool m_shownOnce = false;
+    bool m_chargeHeld = false; // a mouse button is down on the charge button
 };
