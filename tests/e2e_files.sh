@@ -109,7 +109,7 @@ readme_case() {
 readme_case "rm Readme.txt && mkfifo Readme.txt" "[[ -p Readme.txt ]]" \
     "通常のファイルではありません" "a FIFO"
 readme_case "truncate -s 100M Readme.txt" "[[ \$(stat -c %s Readme.txt) == 104857600 ]]" \
-    "ファイルが大きすぎます（上限 512 KB）" "100 MB"
+    "ファイルが大きすぎます（上限 64 KB）" "100 MB"
 
 # A broken Tame.bmp while "ため" is held: no box until the button is let go, then the throw.
 case="Tame.bmp broken while charging"
