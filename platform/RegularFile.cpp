@@ -47,6 +47,21 @@ QString problem(const QString& fileName, bool missingIsFine) {
     return reasonFor(st);
 }
 
+QString folderProblem(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? QString() : QStringLiteral("同じ名前のファイルがあります");
+    if (::lstat(name.constData(), &st) == 0)
+        return QStringLiteral("リンク先が見つかりません");
+    // Nothing there: why it cannot be made.
+    if (::mkdir(name.constData(), 0777) == 0)
+        return {};
+    if (errno == ENOTDIR || errno == ENOENT)
+        return QStringLiteral("上のフォルダーを作成できません");
+    return reasonForError(errno);
+}
+
 QString open(QFile& file, const QString& fileName, QIODevice::OpenMode mode) {
     if (const QString why = problem(fileName); !why.isEmpty())
         return why;
