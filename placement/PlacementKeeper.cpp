@@ -1,7 +1,10 @@
 #include "placement/PlacementKeeper.h"
 
 #include "placement/IniFile.h"
+#include "platform/ErrorBox.h"
 #include "platform/Failure.h"
+#include "platform/FileError.h"
+#include "platform/SafeSave.h"
 #include "platform/WindowFrame.h"
 
 #include <QCoreApplication>
@@ -60,7 +63,12 @@ void PlacementKeeper::restore() {
     }
     if (!m_saveSize)
         return;
-    const auto items = WindowPlacement::parse(IniFile::read(iniFiles().readFrom, kSection, kKey));
+    // Someone else's link in the placement's place is never written through; the player hears
+    // of it now, while there is a window to say it in, not only on the console at closing.
+    const IniFiles files = iniFiles();
+    if (const QString why = SafeSave::linkRefusal(files.writeTo); !why.isEmpty())
+        ErrorBox::report(FileError::message(files.writeTo, QStringLiteral("書き込めません"), why));
+    const auto items = WindowPlacement::parse(IniFile::read(files.readFrom, kSection, kKey));
     if (!items)
         return;
     const QMargins frame = frameMargins();

@@ -104,29 +104,49 @@ QString temporaryPrefix(const QString& fileName) {
     return QStringLiteral(".gerapon-%1.").arg(QFileInfo(fileName).fileName());
 }
 
-QString target(const QString& fileName) {
+namespace {
+
+// Where a save of `fileName` would write, following its links: `why` is empty when it may.
+struct Destination {
+    QString path;
+    QString why;
+    bool linkRefused = false;
+};
+
+Destination follow(const QString& fileName) {
     QString path = QFileInfo(fileName).absoluteFilePath();
     for (int links = 0; links <= kMaxLinks; ++links) {
         struct stat st;
         if (::lstat(encoded(path).constData(), &st) != 0) {
             if (errno == ENOENT)
-                return path; // the save creates it
-            fail(fileName, kWriteAction, RegularFile::reasonForError(errno));
+                return {path, {}}; // the save creates it
+            return {path, RegularFile::reasonForError(errno)};
         }
-        if (!S_ISLNK(st.st_mode)) {
-            // The rename would put the file in place of a FIFO, a device node or a folder.
-            if (const QString why = RegularFile::problem(path); !why.isEmpty())
-                fail(fileName, kWriteAction, why);
-            return path;
-        }
+        // The rename would put the file in place of a FIFO, a device node or a folder.
+        if (!S_ISLNK(st.st_mode))
+            return {path, RegularFile::problem(path)};
         if (const QString why = linkProblem(path, st); !why.isEmpty())
-            fail(fileName, kWriteAction, why);
+            return {path, why, true};
         const QString next = QFileInfo(path).symLinkTarget();
         if (next.isEmpty())
-            fail(fileName, kWriteAction, RegularFile::reasonForError(ENOENT));
+            return {path, RegularFile::reasonForError(ENOENT)};
         path = next;
     }
-    fail(fileName, kWriteAction, RegularFile::reasonForError(ELOOP));
+    return {path, RegularFile::reasonForError(ELOOP)};
+}
+
+} // namespace
+
+QString target(const QString& fileName) {
+    const Destination destination = follow(fileName);
+    if (!destination.why.isEmpty())
+        fail(fileName, kWriteAction, destination.why);
+    return destination.path;
+}
+
+QString linkRefusal(const QString& fileName) {
+    const Destination destination = follow(fileName);
+    return destination.linkRefused ? destination.why : QString();
 }
 
 void write(const QString& fileName, const QByteArray& bytes) {

@@ -21,6 +21,10 @@ QString temporaryPrefix(const QString& fileName);
 // or when a link on the way is not the running user's to follow.
 QString target(const QString& fileName);
 
+// Why a save of `fileName` would not follow a link on the way (someone else's, or one in someone
+// else's folder), or an empty string when there is no such link.
+QString linkRefusal(const QString& fileName);
+
 // Replaces `fileName` (that is, its target) with `bytes`, keeping the old file's mode and, where
 // allowed, its owner; the folder holding it is synced after the rename. The game's own leftovers
 // beside it go first. Throws Failure naming `fileName`; the old file is then as it was.

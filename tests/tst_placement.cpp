@@ -5,11 +5,13 @@
 
 #include "placement/IniFile.h"
 #include "placement/PlacementKeeper.h"
+#include "platform/ErrorBox.h"
 #include "platform/Failure.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <memory>
@@ -465,6 +467,30 @@ private slots:
         form->windowHandle()->destroy(); // saves as it goes
         QVERIFY(QFile::exists(PlacementKeeper::iniFileName()));
         form.reset();
+    }
+
+    // Someone else's link in the placement's place: the player is told at start, in a box naming
+    // the file, and nothing is written through it at closing.
+    void someoneElsesLinkIsReportedAtStart() {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a link to another user");
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("theirs.ini"));
+        QVERIFY(TestFiles::write(target, "; root's\n"));
+        const QString ini = PlacementKeeper::iniFileName();
+        QVERIFY(QFile::link(target, ini));
+        QCOMPARE(::lchown(QFile::encodeName(ini).constData(), 4242, 4242), 0);
+        QStringList reported;
+        ErrorBox::setSink([&reported](const QString& message) { reported << message; });
+        const auto sinkBack = qScopeGuard([] { ErrorBox::setSink({}); });
+        {
+            Run run;
+            QCOMPARE(reported, QStringList{ini + " を書き込めません: ほかのユーザーのリンクです"});
+            run.form.show();
+            run.close();
+        }
+        QCOMPARE(TestFiles::read(target), QByteArray("; root's\n"));
+        QCOMPARE(TestFiles::kindOf(ini), "link to " + target);
     }
 
     void failedSaveAtShutDownEndsQuietly() {
