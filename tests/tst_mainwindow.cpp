@@ -520,7 +520,7 @@ private slots:
         QWidget* button = control("chargeButton");
 
         press();
-        m_clock.advance(3 * 16);
+        m_clock.advance(qint64(3) * 16);
         ErrorBox::report("Readme.txt を開けません");
         QApplication::processEvents();
         QCOMPARE(boxes.seen, QStringList{});
@@ -541,7 +541,7 @@ private slots:
         QVERIFY(!timer("gaugeTimer")->isEnabled());
         QVERIFY(timer("throwTimer")->isEnabled());
         QTRY_COMPARE(boxes.seen, QStringList{"Readme.txt を開けません | gauge stopped"});
-        m_clock.advance(10 * 16);
+        m_clock.advance(qint64(10) * 16);
         QCOMPARE(g().power(), 3);
         release();
         QCOMPARE(g().power(), 3);
@@ -555,7 +555,7 @@ private slots:
         QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(control("retryButton"), &out);
         m_form->setWindowState(Qt::WindowNoState);
-        m_clock.advance(3 * 16);
+        m_clock.advance(qint64(3) * 16);
         QVERIFY(timer("gaugeTimer")->isEnabled());
         release();
         QCOMPARE(g().power(), 3);
