@@ -13,6 +13,7 @@
 #include "platform/Sprite.h"
 
 #include <QEvent>
+#include <QHideEvent>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QShowEvent>
@@ -73,7 +74,9 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
 // The window goes before the components, so that the placement keeper still sees it go and
 // saves the placement; left to Qt, the components would be freed first.
 MainWindow::~MainWindow() {
-    // Gone with the button still down: its release will never come.
+    // Gone with the button still down: its release will never come, and there is no game left
+    // to throw.
+    m_chargeHeld = false;
     ErrorBox::setHeld(false);
     destroy();
 }
@@ -85,13 +88,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick: // a quick second press is still a press
             // A box opened while the button is down would take its release, and the gauge
             // would grow on and on: boxes wait until every button is up.
+            m_chargeHeld = true;
             ErrorBox::setHeld(true);
             m_driver->run([this] { m_game.pressCharge(); });
             break;
         case QEvent::MouseButtonRelease:
             m_driver->run([this] { m_game.releaseCharge(); });
-            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+                m_chargeHeld = false;
                 ErrorBox::setHeld(false);
+            }
+            break;
+        case QEvent::FocusOut: // another window, or a menu that took the mouse
+        case QEvent::Hide:
+            chargeLost();
             break;
         default:
             break;
@@ -107,6 +117,29 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_shownOnce = true;
     // Centred from the outer size, once; later showings keep wherever the player put it.
     centreOnScreen(*this);
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    chargeLost();
+    QMainWindow::hideEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if ((event->type() == QEvent::ActivationChange && !isActiveWindow()) ||
+        (event->type() == QEvent::WindowStateChange && isMinimized()))
+        chargeLost();
+    QMainWindow::changeEvent(event);
+}
+
+// The window went (minimized, hidden, another window in front, its mouse grab broken) while the
+// charge button was down: its release may never come, and the gauge would grow without end. It
+// counts as the release, now, with the power charged so far; the boxes it held open.
+void MainWindow::chargeLost() {
+    if (!m_chargeHeld)
+        return;
+    m_chargeHeld = false;
+    m_driver->run([this] { m_game.releaseCharge(); });
+    ErrorBox::setHeld(false);
 }
 
 void MainWindow::resetBest() {

@@ -39,11 +39,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void resetBest();
     void showReadme();
     void showAbout();
+    void chargeLost();
 
     Sprite* sprite(Actor actor) const;
 
@@ -52,4 +55,5 @@ private:
     GameDriver* m_driver;
     PlacementKeeper* m_placement;
     bool m_shownOnce = false;
+    bool m_chargeHeld = false; // a mouse button is down on the charge button
 };

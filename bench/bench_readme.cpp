@@ -7,6 +7,9 @@
 // over its limit), the viewer let past the limit, and loading bit by bit from the event loop.
 // For each: the time to open (until shown) and to close, the longest the game's timers wait
 // meanwhile, and the peak memory.
+//
+// bench_readme --worst [bytes]: the worst files the viewer takes (by default as large as its
+// limit lets them be): one long line, and nothing but line ends; the same figures for each.
 #include "dialogs/ReadmeDialog.h"
 #include "dialogs/ReadmeReader.h"
 #include "platform/Application.h"
@@ -211,6 +214,44 @@ int allSizes(const QStringList& megabytes) {
     return 0;
 }
 
+// The worst Readmes the viewer's limit lets through, each `bytes` long: one line of a single
+// letter, of Japanese or of words, and nothing but line ends of each kind. Each opened in a fresh
+// process by the viewer as it is; the game needs each to open within 1 s and 100 MB.
+int worstCases(qint64 bytes) {
+    QStringEncoder encoder("windows-31j");
+    const QByteArray japanese = encoder.encode(u"ゲラポンの玉が壁を越えて飛ぶ"_qs);
+    const QList<std::pair<const char*, QByteArray>> shapes{
+        {"one line of one letter", QByteArray("a")},
+        {"one line of Japanese", japanese},
+        {"one line of words", QByteArray("gerapon ")},
+        {"all CR", QByteArray("\r")},
+        {"all LF", QByteArray("\n")},
+        {"all CR LF", QByteArray("\r\n")},
+        {"LF and a letter", QByteArray("a\n")},
+        {"one line of tabs", QByteArray("\t")},
+        {"one line of bytes that are not Shift-JIS", QByteArray("\xa0")},
+        {"one line of half-width kana", encoder.encode(u"ｹﾞﾗﾎﾟﾝ"_qs)},
+    };
+    for (const auto& [name, unit] : shapes) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("Readme.txt")));
+        QByteArray readme = unit.repeated(int(bytes / unit.size()) + 1);
+        readme.truncate(bytes);
+        if (!dir.isValid() || !file.open(QIODevice::WriteOnly) ||
+            file.write(readme) != readme.size())
+            return 1;
+        file.close();
+        std::printf("%s, %lld bytes:\n", name, static_cast<long long>(readme.size()));
+        std::fflush(stdout);
+        QProcess one;
+        one.setProcessChannelMode(QProcess::ForwardedChannels);
+        one.setWorkingDirectory(dir.path());
+        one.start(QCoreApplication::applicationFilePath(), {u"--one"_qs, u"viewer"_qs});
+        one.waitForFinished(-1);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -221,6 +262,8 @@ int main(int argc, char** argv) {
     if (!args.isEmpty() && args.first() == u"--sizes"_qs)
         return allSizes(args.size() > 1 ? args.mid(1)
                                         : QStringList{u"0.5"_qs, u"1"_qs, u"2"_qs, u"4"_qs});
+    if (!args.isEmpty() && args.first() == u"--worst"_qs)
+        return worstCases(args.size() > 1 ? args[1].toLongLong() : ReadmeReader::kMaxBytes);
     if (args.size() == 2 && args.first() == u"--one"_qs)
         return oneCase(args[1]);
     const int lines = argc > 1 ? QByteArray(argv[1]).toInt() : 400000;

@@ -16,7 +16,16 @@ list(FILTER shipped_files EXCLUDE REGEX "/Best\\.dat$")
 set(metainfo ${CMAKE_CURRENT_LIST_DIR}/${GERAPON_ID}.metainfo.xml)
 
 # --- For one user --------------------------------------------------------------------------------
-install(TARGETS gerapon RUNTIME DESTINATION gerapon COMPONENT user)
+# First the checks and the game itself (UserPreInstall.cmake), then its data files.
+set(shipped_names)
+foreach(file IN LISTS shipped_files)
+    get_filename_component(name "${file}" NAME)
+    list(APPEND shipped_names "${name}")
+endforeach()
+install(CODE "set(gerapon_exe \"$<TARGET_FILE:gerapon>\")
+set(gerapon_strip \"${CMAKE_STRIP}\")
+set(gerapon_shipped \"${shipped_names}\")" COMPONENT user)
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/UserPreInstall.cmake COMPONENT user)
 install(FILES ${shipped_files} DESTINATION gerapon COMPONENT user)
 install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/icons/ DESTINATION icons COMPONENT user)
 install(FILES ${metainfo} DESTINATION metainfo COMPONENT user)

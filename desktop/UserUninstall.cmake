@@ -4,7 +4,7 @@
 set(game "${DATA_HOME}/gerapon")
 set(id jp.gerapon.Gerapon)
 
-set(files "${game}/gerapon" "${game}/gerapon.lock" "${DATA_HOME}/applications/${id}.desktop"
+set(files "${game}/gerapon" "${DATA_HOME}/applications/${id}.desktop"
           "${DATA_HOME}/metainfo/${id}.metainfo.xml")
 file(GLOB data_names RELATIVE "${SRC}/data" "${SRC}/data/*")
 list(REMOVE_ITEM data_names Best.dat)
@@ -27,6 +27,38 @@ foreach(file IN LISTS files)
         message(STATUS "Removed: ${file}")
     endif()
 endforeach()
+# The lock of a game still running from the folder is its own: taking it would let a second copy
+# play there too. One left by a copy that has ended goes.
+set(lock "${game}/gerapon.lock")
+if(EXISTS "${lock}" AND NOT IS_DIRECTORY "${lock}" AND NOT IS_SYMLINK "${lock}")
+    file(STRINGS "${lock}" holder LIMIT_COUNT 3 LIMIT_INPUT 256)
+    list(LENGTH holder lines)
+    set(pid "")
+    set(host "")
+    if(lines GREATER 0)
+        list(GET holder 0 pid)
+    endif()
+    if(lines GREATER 2)
+        list(GET holder 2 host)
+    endif()
+    cmake_host_system_information(RESULT this_host QUERY HOSTNAME)
+    set(running FALSE)
+    if(NOT host STREQUAL "" AND NOT host STREQUAL this_host)
+        set(running TRUE) # another machine's: it cannot be told from here
+    elseif(pid MATCHES "^[0-9]+$")
+        execute_process(COMMAND kill -0 ${pid} RESULT_VARIABLE gone OUTPUT_QUIET ERROR_QUIET)
+        if(gone EQUAL 0)
+            set(running TRUE)
+        endif()
+    endif()
+    if(running)
+        message("ゲラポン is still running from ${game}: its lock gerapon.lock stays.")
+    else()
+        file(REMOVE "${lock}")
+        message(STATUS "Removed: ${lock}")
+    endif()
+endif()
+
 # Folders left empty go too; rmdir leaves any that still hold something.
 list(REMOVE_DUPLICATES icon_dirs)
 foreach(dir IN LISTS icon_dirs ITEMS "${game}")

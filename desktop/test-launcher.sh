@@ -22,6 +22,7 @@ mkdir -p "$libdir" "$datadir" "$emptydir"
 cat >"$libdir/gerapon" <<'BIN'
 #!/bin/sh
 echo "cwd=$PWD"
+[ -z "${GERAPON_UNUSABLE_FOLDER:-}" ] || echo "unusable=$GERAPON_UNUSABLE_FOLDER"
 for a in "$@"; do echo "arg=$a"; done
 for f in *; do [ -r "$f" ] && echo "sees=$f"; done
 exit 0
@@ -108,13 +109,45 @@ expect_link "$user/Oyaji.bmp" "$datadir/Oyaji.bmp"
 expect_line "cwd=$user" "later start"
 grep -q '^arg=' "$out" && fail "arguments appeared from nowhere: $(grep '^arg=' "$out")"
 
-# A Best.dat that is a dangling link is the user's business too: nothing is written through it.
+# A Best.dat that is a dangling link is a record gone: a fresh one takes the link's place, and
+# nothing is written through it.
 home="$tmp/link home"
 user="$home/.local/share/gerapon"
 mkdir -p "$user"
 ln -s "$tmp/nowhere/Best.dat" "$user/Best.dat"
 run "$home" "$launcher"
-[[ -L "$user/Best.dat" && ! -e "$tmp/nowhere" ]] || fail "the Best.dat link was replaced or followed"
+[[ ! -e "$tmp/nowhere" ]] || fail "the Best.dat link was followed"
+if [[ -L "$user/Best.dat" || ! -f "$user/Best.dat" ]]; then
+  fail "the dangling Best.dat link was not replaced by a file"
+elif ! cmp -s "$user/Best.dat" "$datadir/Best.dat"; then
+  fail "the fresh Best.dat is not the shipped one"
+fi
+[[ -z "$(ls -A "$user" | grep -v -e '\.bmp$' -e '^Readme.txt$' -e '^Best.dat$')" ]] ||
+  fail "left beside the record: $(ls -A "$user")"
+# A link to a record elsewhere is the user's own: kept.
+echo "kept" >"$tmp/elsewhere.dat"
+ln -sfn "$tmp/elsewhere.dat" "$user/Best.dat"
+run "$home" "$launcher"
+[[ -L "$user/Best.dat" && $(cat "$tmp/elsewhere.dat") == kept ]] ||
+  fail "the user's Best.dat link was replaced or written through"
+
+# Where the folder cannot be made (a file or a dangling link in its place) the game is still
+# started, told which folder, so it can say so; the thing in the way stays as it was.
+for kind in file link; do
+  home="$tmp/$kind in the way"
+  user="$home/.local/share/gerapon"
+  mkdir -p "$home/.local/share"
+  if [[ $kind == file ]]; then echo "mine" >"$user"; else ln -s "$tmp/no folder" "$user"; fi
+  run "$home" "$launcher" go
+  expect_line "unusable=$user" "folder that is a $kind"
+  expect_line "arg=go" "folder that is a $kind"
+  grep -qxF "cwd=$user" "$out" && fail "the game was started in the folder: $(cat "$out")"
+  if [[ $kind == file ]]; then
+    [[ -f "$user" && $(cat "$user") == mine ]] || fail "the file in the folder's place changed"
+  else
+    [[ -L "$user" && ! -e "$tmp/no folder" ]] || fail "the dangling folder link changed"
+  fi
+done
 
 # XDG_DATA_HOME, when absolute, holds the user's folder.
 home="$tmp/xdg home"

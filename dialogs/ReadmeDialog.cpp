@@ -45,14 +45,33 @@ void ReadmeDialog::loadReadme(qint64 maxBytes) {
         insertBatch();
         cursor.endEditBlock();
     });
-    const auto addLine = [&](const QString& line) {
-        batch += QLatin1Char('\n'); // a new paragraph for the line
+    const auto addParagraph = [&](QStringView text) {
+        batch += QLatin1Char('\n'); // a new paragraph
         const qsizetype start = batch.size();
-        batch += line;
+        batch += text;
         // A LF inside the line breaks it on screen but does not start another line.
         std::replace(batch.begin() + start, batch.end(), QChar(u'\n'), QChar(QChar::LineSeparator));
         if (batch.size() >= kBatchChars)
             insertBatch();
+    };
+    const auto addLine = [&](const QString& line) {
+        qsizetype from = 0;
+        do {
+            qsizetype length = qMin(kParagraphChars, line.size() - from);
+            qsizetype skip = 0;
+            if (from + length < line.size()) {
+                // Cut at the piece's last LF, which breaks the line there anyway; else anywhere
+                // but inside a character.
+                if (const qsizetype lf = line.lastIndexOf(u'\n', from + length - 1); lf >= from) {
+                    length = lf - from;
+                    skip = 1;
+                } else if (line[from + length - 1].isHighSurrogate()) {
+                    --length;
+                }
+            }
+            addParagraph(QStringView(line).mid(from, length));
+            from += length + skip;
+        } while (from < line.size());
     };
     ReadmeReader::readFile(kReadmeFile, addLine, maxBytes);
 }

@@ -42,10 +42,11 @@ private:
     bool m_ended = false;
 };
 
-// The largest Readme the viewer takes. Its text view lays each line out whole, and a line can be
-// the whole file (LF alone does not end one): a file this size with no CR at all still opens in
-// under a second (bench/bench_readme --sizes), a larger one would hold the game up for longer.
-constexpr qint64 kMaxBytes = 512 * 1024;
+// The largest Readme the viewer takes, some fifteen times the shipped one. Opening holds the game
+// up, and the worst files (nothing but CRs, each a paragraph; one long line, laid out in pieces)
+// cost in proportion to their size: at this size each opens well within a second and 60 MB, even
+// on a busy two-core machine (bench/bench_readme --worst).
+constexpr qint64 kMaxBytes = 64 * 1024;
 
 // Feeds everything `file` holds (already open for reading) to `sink`, line by line. A read error,
 // or more than `maxBytes` bytes, throws Failure naming `fileName`; the lines passed on before it

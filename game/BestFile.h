@@ -13,11 +13,10 @@ inline const QString kFileName = QStringLiteral("Best.dat");
 // fewer than 4 bytes.
 qint32 load(const QString& fileName);
 
-// Replaces the file with exactly one record. The new file is written beside the old one and
-// renamed over it, so a failed write keeps the old record; it keeps the old file's mode (and
-// owner, where allowed), and the folder is synced after the rename. Leftovers of saves killed
-// before their rename are removed first. Anything but a regular file under the name is left as
-// it is. Throws Failure on failure.
+// Replaces the file with exactly one record, in one step (SafeSave): a failed write keeps the
+// old record, and nothing but the game's own leftovers beside it is ever removed. Anything but
+// a regular file under the name, and a link that is not the running user's, is left as it is.
+// Throws Failure on failure.
 void save(const QString& fileName, qint32 best);
 
 } // namespace BestFile

@@ -4,10 +4,10 @@
 #include "platform/core/Failure.h"
 #include "platform/core/FileError.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/SafeSave.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
 
 namespace IniFile {
@@ -44,26 +44,19 @@ QString read(const QString& fileName, const QString& section, const QString& key
 
 void write(const QString& fileName, const QString& section, const QString& key,
            const QString& value) {
+    // Checked before reading: the file written is the one read, and a refused link is not read.
+    SafeSave::target(fileName);
     std::optional<QByteArray> old;
     {
         // Writing over a file we could not read would lose what it holds.
-        // The rename would put the file in place of a FIFO, a device node or a folder.
-        if (const QString why = RegularFile::problem(fileName, true); !why.isEmpty())
-            throw Failure(FileError::message(fileName, QStringLiteral("書き込めません"), why));
         QFile file;
         old = load(file, fileName);
         if (!old)
             throw Failure(writeFailure(fileName, file));
     }
-    const QByteArray text =
-        IniText::withValue(*old, section.toUtf8(), key.toUtf8(), value.toUtf8());
-
     // A temporary file renamed over the old one: a crash or a full disk leaves the old file whole.
-    QSaveFile file(fileName);
-    // Unbuffered, so that a short write shows in what write() returns.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(text) != text.size() || !file.commit())
-        throw Failure(writeFailure(fileName, file));
+    SafeSave::write(fileName,
+                    IniText::withValue(*old, section.toUtf8(), key.toUtf8(), value.toUtf8()));
 }
 
 } // namespace IniFile

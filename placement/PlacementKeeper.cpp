@@ -1,8 +1,11 @@
 #include "placement/PlacementKeeper.h"
 
 #include "placement/IniFile.h"
+#include "platform/ErrorBox.h"
 #include "platform/WindowFrame.h"
 #include "platform/core/Failure.h"
+#include "platform/core/FileError.h"
+#include "platform/core/SafeSave.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,8 +44,15 @@ PlacementKeeper::IniFiles PlacementKeeper::iniFiles() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (!QDir::isAbsolutePath(state)) // unset, empty or relative: the default
         state = QDir::homePath() + QStringLiteral("/.local/state");
-    const bool writable = QFileInfo(QFileInfo(beside).absolutePath()).isWritable();
-    return iniFiles(beside, writable, QDir(state).filePath(QStringLiteral("gerapon")));
+    return iniFiles(beside, mayWriteBeside(QFileInfo(beside).absolutePath()),
+                    QDir(state).filePath(QStringLiteral("gerapon")));
+}
+
+bool PlacementKeeper::mayWriteBeside(const QString& executableFolder) {
+    const QString folder = QDir::cleanPath(QFileInfo(executableFolder).absoluteFilePath());
+    if (folder == QStringLiteral("/usr") || folder.startsWith(QStringLiteral("/usr/")))
+        return false;
+    return QFileInfo(folder).isWritable();
 }
 
 void PlacementKeeper::restore() {
@@ -53,7 +63,12 @@ void PlacementKeeper::restore() {
     }
     if (!m_saveSize)
         return;
-    const auto items = WindowPlacement::parse(IniFile::read(iniFiles().readFrom, kSection, kKey));
+    // Someone else's link in the placement's place is never written through; the player hears
+    // of it now, while there is a window to say it in, not only on the console at closing.
+    const IniFiles files = iniFiles();
+    if (const QString why = SafeSave::linkRefusal(files.writeTo); !why.isEmpty())
+        ErrorBox::report(FileError::message(files.writeTo, QStringLiteral("書き込めません"), why));
+    const auto items = WindowPlacement::parse(IniFile::read(files.readFrom, kSection, kKey));
     if (!items)
         return;
     const QMargins frame = frameMargins();

@@ -52,6 +52,9 @@ public:
                              const QString& stateFolder);
     // The same for this program: $XDG_STATE_HOME/gerapon, by default ~/.local/state/gerapon.
     static IniFiles iniFiles();
+    // Whether the placement may be written in the executable's folder: never in an installed
+    // game's (under /usr), even for an admin who could, since all its users read the file there.
+    static bool mayWriteBeside(const QString& executableFolder);
 
     // Sees every event of the native window before the window does, and passes each one on.
     bool eventFilter(QObject* watched, QEvent* event) override;

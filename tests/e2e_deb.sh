@@ -83,6 +83,42 @@ read -r _ _ w h < <(client "$window")
 end_game || fail "the second start did not end cleanly"
 echo "second start: no box, opened at $w x $h"
 
+# Run by root, the packaged game writes nothing under /usr: root's placement goes to its own
+# state folder, like everyone's, and no other user ever opens at root's size.
+root_home=$(mktemp -d)
+launch "$root_home" env -i HOME="$root_home" PATH=/usr/local/bin:/usr/bin:/bin:/usr/games \
+    DISPLAY="$DISPLAY" LANG=C.UTF-8 "${command[@]}"
+no_box "$game" || fail "the game run by root showed a box"
+end_game || fail "the game run by root did not end cleanly"
+[[ -z "$(find /usr/lib/games/gerapon /usr/share/games/gerapon -newer "$root_home" \
+    -o -name '*.ini')" ]] || fail "the game run by root wrote under /usr: $(ls -A /usr/lib/games/gerapon)"
+[[ -f "$root_home/.local/state/gerapon/gerapon.ini" ]] || fail "root's placement is not in its state folder"
+rm -rf "$root_home"
+echo "run by root: nothing written under /usr, the placement in root's state folder"
+
+# A file where the user's folder should be: the game says so in a box and ends, and the file
+# stays as it was.
+mv "$folder" "$folder.away"
+echo mine >"$folder"
+chown "$user:" "$folder"
+game_log=$(mktemp)
+(cd "$home" && exec "${as_player[@]}" "${command[@]}") 2>"$game_log" &
+game=$!
+x_pids+=("$game")
+if box=$(poll_output 15 boxes "$game"); then
+    [[ -z "$(windows_of "$game" NORMAL)" ]] || fail "a main window opened without a folder"
+    xdotool windowactivate --sync "$box" key Return
+    status=0
+    wait_exit "$game" || status=$?
+    [[ $status -eq 1 ]] || fail "the game without a folder ended with status $status, not 1"
+else
+    fail "no box when the folder is a file; the launcher said: $(cat "$game_log")"
+fi
+[[ -f "$folder" && $(cat "$folder") == mine ]] || fail "the file in the folder's place changed"
+rm "$folder"
+mv "$folder.away" "$folder"
+echo "a file for a folder: a box, and the file left alone"
+
 e2e_cleanup
 installed && fail "the package is still installed"
 id "$user" >/dev/null 2>&1 && fail "the user is still there"

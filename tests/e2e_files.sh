@@ -109,7 +109,7 @@ readme_case() {
 readme_case "rm Readme.txt && mkfifo Readme.txt" "[[ -p Readme.txt ]]" \
     "通常のファイルではありません" "a FIFO"
 readme_case "truncate -s 100M Readme.txt" "[[ \$(stat -c %s Readme.txt) == 104857600 ]]" \
-    "ファイルが大きすぎます（上限 512 KB）" "100 MB"
+    "ファイルが大きすぎます（上限 64 KB）" "100 MB"
 
 # A broken Tame.bmp while "ため" is held: no box until the button is let go, then the throw.
 case="Tame.bmp broken while charging"
@@ -126,6 +126,73 @@ if begin bash -c "echo not a bitmap >Tame.bmp"; then
     finish
 else
     fail "no window"
+fi
+echo "done $case"
+
+# Minimized while "ため" is held: the release is taken then, though the button is still down. The
+# box held meanwhile opens, and the ball is thrown with the power charged so far.
+case="minimized while charging"
+if begin bash -c "echo not a bitmap >Tame.bmp"; then
+    main=$window
+    read -r _ _ _ height < <(client "$main")
+    xdotool mousemove --window "$main" 485 $((height - 313 + 60)) mousedown 1
+    sleep 0.3
+    shown 1 || fail "a box opened while the button was held"
+    xdotool windowminimize "$main"
+    box_up() { find_main || true; [[ -n $box ]]; }
+    poll 5 box_up || fail "the held box did not open when the window was minimized"
+    said "画像 $scratch/Tame.bmp を読み込めません: 正しいビットマップではありません"
+    [[ -n $box ]] && xdotool windowactivate --sync "$box" key Return
+    sleep 2.5 # the throw and the flight, with the button still down
+    xdotool windowactivate --sync "$main"
+    window=$main
+    poll 10 retry_shown || fail "no throw before the button was let go: the release was lost"
+    xdotool mouseup 1
+    finish
+else
+    fail "no window"
+fi
+echo "done $case"
+
+# Run by root in a player's folder where the player planted Best.dat and gerapon.ini as links to
+# root's own files: nothing is written through them. The game says so at start (gerapon.ini)
+# and at the reset (Best.dat), naming each file.
+case="another user's links, the game run by root"
+if [[ $(id -u) -ne 0 ]]; then
+    echo "skip $case: only root can play in another user's folder"
+else
+    victims=$(mktemp -d)
+    printf '\x07\0\0\0' >"$victims/record"
+    printf '; root only\n' >"$victims/settings"
+    chmod 600 "$victims/record" "$victims/settings"
+    plant() {
+        rm -f Best.dat
+        ln -s "$victims/record" Best.dat
+        ln -s "$victims/settings" gerapon.ini
+        chown -h 4242:4242 Best.dat gerapon.ini
+        chown 4242:4242 .
+    }
+    if begin plant; then
+        main=$window
+        poll 10 shown 2 || fail "no box at start about gerapon.ini"
+        said "$scratch/gerapon.ini を書き込めません: ほかのユーザーのリンクです"
+        close_box
+        window=$main
+        reset_record "$main" || fail "the menu did not answer"
+        poll 10 shown 2 || fail "no box about Best.dat at the reset"
+        said "$scratch/Best.dat を書き込めません: ほかのユーザーのリンクです"
+        close_box
+        window=$main
+        finish
+        [[ $(od -An -tx1 "$victims/record") == " 07 00 00 00" ]] || fail "root's record was written"
+        [[ $(cat "$victims/settings") == "; root only" ]] || fail "root's settings were written"
+        [[ -L Best.dat && -L gerapon.ini ]] || fail "the planted links were replaced"
+        [[ -z "$(ls -A "$victims" | grep -v -e '^record$' -e '^settings$')" ]] ||
+            fail "left beside root's files: $(ls -A "$victims")"
+    else
+        fail "no window"
+    fi
+    rm -rf "$victims"
 fi
 echo "done $case"
 

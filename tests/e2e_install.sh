@@ -50,14 +50,46 @@ has_size "$window" 700 450 || fail "the second start did not find its placement:
 end_game || fail "the second start did not end cleanly"
 echo "second start: found the record and the placement"
 
-# Installing again keeps the record and the placement; uninstalling leaves only those two.
+# Installing again keeps the record and the placement, replaces the game in one step (a new file
+# renamed over the old one, never rewritten in place) and puts files of its own where the Debian
+# launcher left links into the package.
 printf '\x2a\0\0\0' >"$game_dir/Best.dat"
 cp "$game_dir/gerapon.ini" "$home/placement"
+mkdir "$home/package"
+cp "$game_dir/Tame.bmp" "$game_dir/Readme.txt" "$home/package/"
+for f in Tame.bmp Readme.txt; do ln -sfn "$home/package/$f" "$game_dir/$f"; done
+old_game=$(stat -c %i "$game_dir/gerapon")
 "${player_env[@]}" "$src/scripts/user-install" "$bin" >/dev/null
 [[ $(od -An -tx1 "$game_dir/Best.dat") == " 2a 00 00 00" ]] || fail "installing again replaced the record"
 cmp -s "$game_dir/gerapon.ini" "$home/placement" || fail "installing again changed the placement"
 rm "$home/placement"
+for f in Tame.bmp Readme.txt; do
+    [[ -f "$game_dir/$f" && ! -L "$game_dir/$f" ]] || fail "$f is still a link after installing again"
+done
+rm -r "$home/package"
+[[ $(stat -c %i "$game_dir/gerapon") != "$old_game" ]] || fail "the game was rewritten in place"
+[[ -x "$game_dir/gerapon" ]] || fail "the game installed again is not executable"
+[[ -z "$(ls -A "$game_dir" | grep '^\.')" ]] || fail "left in $game_dir: $(ls -A "$game_dir")"
+echo "installed again: files of its own, the game renamed into place"
+
+# A folder the desktop entry cannot name is refused before anything is written.
+for bad in "per%cent" "back\\slash" $'line\nbreak'; do
+    data="$home/$bad"
+    if out=$(env HOME="$home" XDG_DATA_HOME="$data" "$src/scripts/user-install" "$bin" 2>&1); then
+        fail "installed into '$data'"
+    fi
+    grep -q "Not installing" <<<"$out" || fail "no clear message for '$data': $out"
+    [[ ! -e "$data" ]] || fail "installing into '$data' wrote $(find "$data" | tr '\n' ' ')"
+done
+echo "refused folders holding %, \\ and a line break, writing nothing"
+
+# Uninstalling while the game runs leaves its lock: no second copy can play there meanwhile.
+launch "$dir" "${player_env[@]}" "${command[@]}"
 out=$("${player_env[@]}" "$src/scripts/user-install" --uninstall 2>&1)
+[[ -f "$game_dir/gerapon.lock" ]] || fail "uninstalling took the running game's lock"
+grep -qF "still running" <<<"$out" || fail "uninstalling did not say the game runs: $out"
+end_game || fail "the game did not end cleanly after uninstalling"
+[[ ! -e "$game_dir/gerapon.lock" ]] || fail "the lock stayed after the game ended"
 grep -qF "Kept in $game_dir: Best.dat" <<<"$out" || fail "uninstalling did not say what it kept: $out"
 left=$(cd "$home" && find . -type f | sort | tr '\n' ' ')
 [[ "$left" == "./.local/share/gerapon/Best.dat ./.local/share/gerapon/gerapon.ini " ]] ||

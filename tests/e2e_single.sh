@@ -58,3 +58,19 @@ start_game
 no_box "$game" || fail "the start after a crash showed a box"
 end_game
 echo "a lock left by a killed copy did not keep the next start out"
+
+# A FIFO named gerapon.lock would hold a start that reads it up for ever: it is refused at once
+# with a box naming it, the game plays on, and the FIFO stays as it was.
+rm -f gerapon.lock
+mkfifo gerapon.lock
+launch "$scratch" ./gerapon || fail "a FIFO named gerapon.lock held the start up"
+box=$(poll_output 10 boxes "$game") || fail "no box about the FIFO named gerapon.lock"
+grep -qF "$scratch/gerapon.lock を開けません: 通常のファイルではありません" "$game_log" ||
+    fail "the box did not name the lock: $(cat "$game_log")"
+xdotool windowactivate --sync "$box" key Return
+poll 5 bash -c '[[ -z "$(xdotool search --onlyvisible --pid "$1" --name "^ゲラポン\$" 2>/dev/null |
+    grep -v "^$2\$")" ]]' _ "$game" "$window" || fail "the box did not close"
+[[ -p gerapon.lock ]] || fail "the FIFO named gerapon.lock was replaced"
+end_game || fail "the game with a FIFO for a lock did not end cleanly"
+[[ -p gerapon.lock ]] || fail "the FIFO named gerapon.lock was removed at the end"
+echo "a FIFO named gerapon.lock: refused at once with a box, left in place"

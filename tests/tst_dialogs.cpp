@@ -209,8 +209,8 @@ private slots:
         QCOMPARE(viewerLines(viewer), QStringList{""});
     }
 
-    // A Readme beyond the viewer's limit is refused before it is read: however its lines end,
-    // laying it out would hold the game up.
+    // A Readme beyond the viewer's limit is refused before it is read; the worst files within
+    // it (one line with nowhere to wrap, nothing but line ends) are shown whole.
     void viewerTakesAReadmeUpToItsLimit_data() {
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<QByteArray>("line"); // repeated to fill the file
@@ -218,6 +218,8 @@ private slots:
         const qint64 limit = ReadmeReader::kMaxBytes;
         QTest::newRow("at the limit, CR LF") << limit << QByteArray("0123456789\r\n") << false;
         QTest::newRow("at the limit, LF only") << limit << QByteArray("0123456789\n") << false;
+        QTest::newRow("at the limit, CR only") << limit << QByteArray("\r") << false;
+        QTest::newRow("at the limit, LF and a letter") << limit << QByteArray("a\n") << false;
         QTest::newRow("a byte over") << limit + 1 << QByteArray("0123456789\r\n") << true;
         QTest::newRow("100 MB") << qint64(100'000'000) << QByteArray("abc\n") << true;
     }
@@ -225,13 +227,14 @@ private slots:
         QFETCH(qint64, bytes);
         QFETCH(QByteArray, line);
         QFETCH(bool, refused);
+        QByteArray text;
         {
             QFile file(QStringLiteral("Readme.txt"));
             QVERIFY(file.open(QIODevice::WriteOnly));
             if (refused) {
                 QVERIFY(file.resize(bytes)); // never read, so it need not hold anything
             } else {
-                QByteArray text = line.repeated(bytes / line.size() + 1);
+                text = line.repeated(bytes / line.size() + 1);
                 text.truncate(bytes);
                 QCOMPARE(file.write(text), bytes);
             }
@@ -240,15 +243,43 @@ private slots:
         if (refused) {
             QCOMPARE(m_errors,
                      QStringList{QDir::current().filePath(
-                         u"Readme.txt を開けません: ファイルが大きすぎます（上限 512 KB）"_qs)});
+                         u"Readme.txt を開けません: ファイルが大きすぎます（上限 64 KB）"_qs)});
             QCOMPARE(viewerLines(viewer), QStringList{""});
         } else {
             QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
             const auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("textView"));
-            const qint64 lines =
-                line.endsWith("\r\n") ? (bytes + line.size() - 1) / line.size() : 1;
-            QCOMPARE(view->blockCount(), 1 + lines);
+            // Every line as it reads, CR LF and CR ending lines, LF breaking them on screen.
+            const bool lastLineEnded = text.endsWith('\r') || text.endsWith("\r\n");
+            text.replace("\r\n", "\n").replace('\r', '\n');
+            if (lastLineEnded)
+                text.chop(1); // a line end after the last line starts no other
+            QCOMPARE(view->toPlainText(), "\n" + QString::fromLatin1(text));
+            for (const QString& paragraph : viewerLines(viewer))
+                QVERIFY(paragraph.size() <= ReadmeDialog::kParagraphChars);
         }
+    }
+
+    // A line is one paragraph of the view up to a length; a longer one is cut into paragraphs,
+    // at its own LFs where it has them, so it looks the same, else where it must.
+    void longLinesAreShownInPieces_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("paragraphs");
+        const QString a600(600, u'a'), b1024(1024, u'b'), ls(QChar::LineSeparator);
+        QTest::newRow("a short line keeps its LF")
+            << QByteArray("abc\ndef") << QStringList{"", "abc" + ls + "def"};
+        QTest::newRow("cut at its LFs") << QByteArray("a").repeated(600).append('\n').repeated(4)
+                                        << QStringList{"", a600, a600, a600, a600 + ls};
+        QTest::newRow("nowhere to break")
+            << QByteArray("b").repeated(2100) << QStringList{"", b1024, b1024, QString(52, u'b')};
+        QTest::newRow("the next line starts its own paragraph")
+            << QByteArray("b").repeated(1025).append("\r\nc") << QStringList{"", b1024, "b", "c"};
+    }
+    void longLinesAreShownInPieces() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, paragraphs);
+        QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"), file));
+        ReadmeDialog viewer;
+        QCOMPARE(viewerLines(viewer), paragraphs);
     }
 
     void readingStopsAtTheLimitWhenTheFileGrows() {

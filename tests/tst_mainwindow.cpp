@@ -495,6 +495,70 @@ private slots:
         QTRY_COMPARE(boxes.seen, QStringList{"Readme.txt を開けません | gauge stopped"});
     }
 
+    // The window lost while the charge button is down (minimized, hidden, another window in
+    // front, a menu taking the mouse): the release may never come. The loss is the release: the
+    // ball goes with the power charged so far, and the boxes held meanwhile open at once. The
+    // button's real release, if it comes, changes nothing.
+    void losingTheWindowWhileChargingIsTheRelease_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("minimized") << "minimize";
+        QTest::newRow("hidden") << "hide";
+        QTest::newRow("another window active") << "deactivate";
+        QTest::newRow("focus lost") << "focus";
+        QTest::newRow("a menu took the mouse") << "popup";
+    }
+    void losingTheWindowWhileChargingIsTheRelease() {
+        QFETCH(QString, how);
+        start();
+        m_form->show();
+        ErrorBox::setSink({});
+        const auto sinkBack =
+            qScopeGuard([this] { ErrorBox::setSink([this](const QString& m) { m_errors << m; }); });
+        BoxWatcher boxes(timer("gaugeTimer"));
+        QWidget* button = control("chargeButton");
+
+        press();
+        m_clock.advance(qint64(3) * 16);
+        ErrorBox::report("Readme.txt を開けません");
+        QApplication::processEvents();
+        QCOMPARE(boxes.seen, QStringList{});
+        if (how == "minimize") {
+            m_form->setWindowState(Qt::WindowMinimized);
+        } else if (how == "hide") {
+            m_form->hide();
+        } else if (how == "deactivate") {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else {
+            QFocusEvent out(QEvent::FocusOut,
+                            how == "popup" ? Qt::PopupFocusReason : Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(button, &out);
+        }
+        QVERIFY(!timer("gaugeTimer")->isEnabled());
+        QVERIFY(timer("throwTimer")->isEnabled());
+        QTRY_COMPARE(boxes.seen, QStringList{"Readme.txt を開けません | gauge stopped"});
+        m_clock.advance(qint64(10) * 16);
+        QCOMPARE(g().power(), 3);
+        release();
+        QCOMPARE(g().power(), 3);
+        QVERIFY(m_clock.advanceUntil([this] { return g().flightTick() > 0; }, 2000));
+    }
+
+    void aWindowThatStaysChangesNothing() {
+        start();
+        m_form->show();
+        press();
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(control("retryButton"), &out);
+        m_form->setWindowState(Qt::WindowNoState);
+        m_clock.advance(qint64(3) * 16);
+        QVERIFY(timer("gaugeTimer")->isEnabled());
+        release();
+        QCOMPARE(g().power(), 3);
+    }
+
     void poseIsReadAfreshEachTime() {
         start();
         QFile::remove("Tame.bmp");

@@ -5,14 +5,17 @@
 
 #include "placement/IniFile.h"
 #include "placement/PlacementKeeper.h"
+#include "platform/ErrorBox.h"
 #include "platform/core/Failure.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -140,7 +143,66 @@ private slots:
         QVERIFY2(message.startsWith(name + QStringLiteral(" を書き込めません")),
                  qPrintable(message));
         QCOMPARE(TestFiles::read(name), old);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"gerapon.ini"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"gerapon.ini"});
+    }
+
+    // A save killed before its rename leaves a temporary named as no player would name a file;
+    // the next save clears it, and nothing else of the player's beside the file.
+    void writeRemovesOnlyItsOwnLeftovers_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("leftover") << ".gerapon-gerapon.ini.Ab1CdE" << true;
+        QTest::newRow("a backup") << "gerapon.ini.backup" << false;
+        QTest::newRow("six letters after the dot") << "gerapon.ini.AbCdEf" << false;
+        QTest::newRow("the record's leftover") << ".gerapon-Best.dat.Ab1CdE" << false;
+    }
+    void writeRemovesOnlyItsOwnLeftovers() {
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("gerapon.ini"));
+        const QString other = dir.filePath(name);
+        QVERIFY(TestFiles::write(ini, "[Bounds]\n"));
+        QVERIFY(TestFiles::write(other, "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"));
+        IniFile::write(ini, "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,5,6,7,8");
+        QCOMPARE(IniFile::read(ini, "Bounds", "Form1.Bounds"), QString("0,-1,-1,-1,-1,5,6,7,8"));
+        QCOMPARE(QFile::exists(other), !removed);
+        QCOMPARE(QDir(dir.path()).entryList({".gerapon-gerapon.ini.*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // An admin running the game where another user planted gerapon.ini as a link writes nothing
+    // through it; the player's own link keeps working.
+    void iniBehindALink_data() {
+        QTest::addColumn<bool>("otherUsersLink");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the user's own link") << false << QString();
+        QTest::newRow("another user's link") << true << "ほかのユーザーのリンクです";
+    }
+    void iniBehindALink() {
+        QFETCH(bool, otherUsersLink);
+        QFETCH(QString, reason);
+        if (otherUsersLink && ::geteuid() != 0)
+            QSKIP("only root can give a link to another user");
+        QTemporaryDir dir, elsewhere;
+        const QString ini = dir.filePath(QStringLiteral("gerapon.ini"));
+        const QString target = elsewhere.filePath(QStringLiteral("placement.ini"));
+        const QByteArray old = "; mine\n";
+        QVERIFY(TestFiles::write(target, old));
+        QVERIFY(QFile::link(target, ini));
+        if (otherUsersLink)
+            QCOMPARE(::lchown(QFile::encodeName(ini).constData(), 4242, 4242), 0);
+        QString message;
+        try {
+            IniFile::write(ini, "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,5,6,7,8");
+        } catch (const Failure& e) {
+            message = e.message();
+        }
+        QCOMPARE(message, reason.isEmpty() ? QString() : ini + " を書き込めません: " + reason);
+        QCOMPARE(TestFiles::read(target),
+                 reason.isEmpty() ? old + "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,5,6,7,8\n" : old);
+        QCOMPARE(TestFiles::kindOf(ini), "link to " + target);
     }
 
     // gerapon.ini must be a regular file: anything else is neither waited on nor replaced.
@@ -177,6 +239,26 @@ private slots:
 
     // An installed game, whose folder the player cannot write, keeps the placement in the
     // player's state folder; a file beside the executable is read until the player has one.
+    // An installed game's folder is never written, even by root, who could: every user of the
+    // game would open at root's size.
+    void placementIsWrittenBesideOnlyOutsideUsr_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("the Debian package's") << "/usr/lib/games/gerapon" << false;
+        QTest::newRow("a local install's") << "/usr/local/games" << false;
+        QTest::newRow("/usr itself, spelt oddly") << "/usr/./lib/../" << false;
+        QTest::newRow("a folder of one's own") << "<temp>" << true;
+        QTest::newRow("named like /usr, elsewhere") << "<temp>/usr" << true;
+    }
+    void placementIsWrittenBesideOnlyOutsideUsr() {
+        QFETCH(QString, folder);
+        QFETCH(bool, beside);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("usr"));
+        folder.replace("<temp>", dir.path());
+        QCOMPARE(PlacementKeeper::mayWriteBeside(folder), beside);
+    }
+
     void iniFilesWhereTheFolderIsReadOnly_data() {
         QTest::addColumn<bool>("writable");
         QTest::addColumn<bool>("besideExists");
@@ -385,6 +467,30 @@ private slots:
         form->windowHandle()->destroy(); // saves as it goes
         QVERIFY(QFile::exists(PlacementKeeper::iniFileName()));
         form.reset();
+    }
+
+    // Someone else's link in the placement's place: the player is told at start, in a box naming
+    // the file, and nothing is written through it at closing.
+    void someoneElsesLinkIsReportedAtStart() {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a link to another user");
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("theirs.ini"));
+        QVERIFY(TestFiles::write(target, "; root's\n"));
+        const QString ini = PlacementKeeper::iniFileName();
+        QVERIFY(QFile::link(target, ini));
+        QCOMPARE(::lchown(QFile::encodeName(ini).constData(), 4242, 4242), 0);
+        QStringList reported;
+        ErrorBox::setSink([&reported](const QString& message) { reported << message; });
+        const auto sinkBack = qScopeGuard([] { ErrorBox::setSink({}); });
+        {
+            Run run;
+            QCOMPARE(reported, QStringList{ini + " を書き込めません: ほかのユーザーのリンクです"});
+            run.form.show();
+            run.close();
+        }
+        QCOMPARE(TestFiles::read(target), QByteArray("; root's\n"));
+        QCOMPARE(TestFiles::kindOf(ini), "link to " + target);
     }
 
     void failedSaveAtShutDownEndsQuietly() {

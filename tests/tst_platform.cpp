@@ -6,10 +6,13 @@
 #include "platform/Sprite.h"
 #include "platform/core/Failure.h"
 #include "platform/core/IntervalTimer.h"
+#include "platform/core/RegularFile.h"
+#include "support/TestFiles.h"
 #include "support/VirtualClock.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -55,6 +58,45 @@ class PlatformTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The folder the game plays in: a folder or a link to one will do; a file or a dangling link
+    // in its place is named as such, and left as it was.
+    void folderProblems_data() {
+        QTest::addColumn<QString>("kind"); // what stands at the folder's name
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder") << "folder" << QString();
+        QTest::newRow("a link to a folder") << "link to a folder" << QString();
+        QTest::newRow("nothing yet") << "missing" << QString();
+        QTest::newRow("a file") << "file"
+                                << "同じ名前のファイルがあります";
+        QTest::newRow("a dangling link") << "dangling link"
+                                         << "リンク先が見つかりません";
+        QTest::newRow("a file above it") << "file above"
+                                         << "上のフォルダーを作成できません";
+    }
+    void folderProblems() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString folder = dir.filePath("gerapon");
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(folder));
+        else if (kind == "link to a folder")
+            QVERIFY(QDir().mkdir(dir.filePath("real")) &&
+                    QFile::link(dir.filePath("real"), folder));
+        else if (kind == "file")
+            QVERIFY(TestFiles::write(folder, "mine"));
+        else if (kind == "dangling link")
+            QVERIFY(TestFiles::makeSpecial(folder, kind));
+        else if (kind == "file above")
+            QVERIFY(TestFiles::write(dir.filePath("share"), "mine"));
+        if (kind == "file above")
+            folder = dir.filePath("share/gerapon");
+        const QString before = TestFiles::kindOf(folder);
+        QCOMPARE(RegularFile::folderProblem(folder), reason);
+        if (kind != "missing")
+            QCOMPARE(TestFiles::kindOf(folder), before);
+    }
+
     void windowsBelongToTheShippedDesktopEntry() {
         const QString id = QGuiApplication::desktopFileName();
         QCOMPARE(id, QStringLiteral("jp.gerapon.Gerapon"));

@@ -4,12 +4,14 @@
 #include "support/TestMain.h"
 
 #include "app/SingleCopy.h"
+#include "platform/ErrorBox.h"
 #include "support/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <optional>
 #include <unistd.h>
@@ -98,6 +100,33 @@ private slots:
         QVERIFY(SingleCopy(folder).claim());
         QVERIFY(!QFile::exists(QDir(folder).filePath(SingleCopy::kLockName)));
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Something other than a regular file under the lock's name is neither read (a FIFO would
+    // hold the start up for ever) nor replaced: it is reported, and the game plays on.
+    void aLockThatIsNoRegularFileIsRefusedAtOnce_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a FIFO") << "fifo"
+                                << "通常のファイルではありません";
+        QTest::newRow("a link to a device") << "device"
+                                            << "通常のファイルではありません";
+        QTest::newRow("a folder") << "folder"
+                                  << "同じ名前のフォルダーがあります";
+    }
+    void aLockThatIsNoRegularFileIsRefusedAtOnce() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString lockPath = dir.filePath(SingleCopy::kLockName);
+        QVERIFY(TestFiles::makeSpecial(lockPath, kind));
+        const QString before = TestFiles::kindOf(lockPath);
+        QStringList reported;
+        ErrorBox::setSink([&reported](const QString& message) { reported << message; });
+        const auto sinkBack = qScopeGuard([] { ErrorBox::setSink({}); });
+        QVERIFY(SingleCopy(dir.path()).claim());
+        QCOMPARE(reported, QStringList{lockPath + " を開けません: " + reason});
+        QCOMPARE(TestFiles::kindOf(lockPath), before);
     }
 };
 

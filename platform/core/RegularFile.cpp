@@ -18,7 +18,9 @@ QString reasonFor(const struct stat& st) {
     return S_ISDIR(st.st_mode) ? kFolder : kNotRegular;
 }
 
-QString reasonForErrno(int error) {
+} // namespace
+
+QString reasonForError(int error) {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -34,17 +36,30 @@ QString reasonForErrno(int error) {
     }
 }
 
-} // namespace
-
 QString problem(const QString& fileName, bool missingIsFine) {
     struct stat st;
     if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) {
         const int error = errno;
         if (missingIsFine && error == ENOENT)
             return {};
-        return reasonForErrno(error);
+        return reasonForError(error);
     }
     return reasonFor(st);
+}
+
+QString folderProblem(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? QString() : QStringLiteral("同じ名前のファイルがあります");
+    if (::lstat(name.constData(), &st) == 0)
+        return QStringLiteral("リンク先が見つかりません");
+    // Nothing there: why it cannot be made.
+    if (::mkdir(name.constData(), 0777) == 0)
+        return {};
+    if (errno == ENOTDIR || errno == ENOENT)
+        return QStringLiteral("上のフォルダーを作成できません");
+    return reasonForError(errno);
 }
 
 QString open(QFile& file, const QString& fileName, QIODevice::OpenMode mode) {
@@ -56,14 +71,14 @@ QString open(QFile& file, const QString& fileName, QIODevice::OpenMode mode) {
     const int fd =
         ::open(QFile::encodeName(fileName).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return reasonForErrno(errno);
+        return reasonForError(errno);
     struct stat st;
-    QString why = ::fstat(fd, &st) == 0 ? reasonFor(st) : reasonForErrno(errno);
+    QString why = ::fstat(fd, &st) == 0 ? reasonFor(st) : reasonForError(errno);
     if (why.isEmpty()) {
         // A regular file never waits; reads go back to the ordinary kind.
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
-            why = reasonForErrno(errno);
+            why = reasonForError(errno);
     }
     if (why.isEmpty() && !file.open(fd, mode, QFileDevice::AutoCloseHandle))
         why = file.errorString();

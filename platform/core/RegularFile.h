@@ -11,9 +11,17 @@ namespace RegularFile {
 // The reason given for anything that is neither a regular file nor a folder.
 inline const QString kNotRegular = QStringLiteral("通常のファイルではありません");
 
+// A system error number in the same words: ファイルが見つかりません, アクセスが拒否されました...
+QString reasonForError(int error);
+
 // Why `fileName` cannot be used as a regular file, in Japanese, or an empty string when it can.
 // Links are followed. A missing file is a problem unless `missingIsFine` (a save creates it).
 QString problem(const QString& fileName, bool missingIsFine = false);
+
+// Why `path` cannot be the folder the game plays in, or an empty string when it is one (a link
+// to one is fine): a file or a dangling link in its place, or a folder that cannot be made. A
+// folder that is not there yet is made.
+QString folderProblem(const QString& path);
 
 // Opens `fileName` into `file` for ReadOnly or ReadWrite, never creating it and never waiting:
 // the name is checked first and the opened file again, so a FIFO or device slipped in between

@@ -3,6 +3,8 @@
 #include "support/Player.h"
 #include "support/TestFiles.h"
 
+#include "platform/core/SafeSave.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -525,7 +527,8 @@ private slots:
         QCOMPARE(rig().label(GameLabel::Best), QString("過去最高0回"));
         QCOMPARE(rig().label(GameLabel::Streak), QString("0回連続殺し"));
         QDir dir(".");
-        QCOMPARE(dir.entryList({"Best.dat*"}, QDir::Files | QDir::Hidden), QStringList{"Best.dat"});
+        QCOMPARE(dir.entryList({"*Best.dat*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"Best.dat"});
     }
 
     // Anything but a regular file under the record's name is refused at once, when reading as
@@ -563,20 +566,76 @@ private slots:
         QCOMPARE(TestFiles::kindOf("Best.dat"), before);
     }
 
+    // The player's own link to a file of theirs, here or in another folder, is read and saved
+    // through: the file it names is replaced, in its own folder, and the link stays.
+    void recordBehindALinkIsReadAndSavedThroughIt_data() {
+        QTest::addColumn<QString>("recordFile");
+        QTest::newRow("beside it") << "record.dat";
+        QTest::newRow("in another folder") << "records/mine.dat";
+    }
     void recordBehindALinkIsReadAndSavedThroughIt() {
+        QFETCH(QString, recordFile);
         m_rig.reset();
         QFile::remove("Best.dat");
-        QVERIFY(TestFiles::write("record.dat", record(5)));
-        QVERIFY(QFile::link("record.dat", "Best.dat"));
+        QVERIFY(QDir().mkpath(QFileInfo(recordFile).path()));
+        QVERIFY(TestFiles::write(recordFile, record(5)));
+        QVERIFY(QFile::link(recordFile, "Best.dat"));
+        const QString target = QFileInfo(recordFile).absoluteFilePath();
+        // The file written, and so the folder synced after the rename, is the link's target.
+        QCOMPARE(SafeSave::target("Best.dat"), target);
         m_rig = std::make_unique<GameRig>();
         QCOMPARE(g().best(), 5);
         rig().resetBest();
         QVERIFY(rig().errors.isEmpty());
-        QCOMPARE(TestFiles::read("record.dat"), record(0));
-        QCOMPARE(TestFiles::kindOf("Best.dat"),
-                 "link to " + QFileInfo("record.dat").absoluteFilePath());
+        QCOMPARE(TestFiles::read(recordFile), record(0));
+        QCOMPARE(TestFiles::kindOf("Best.dat"), "link to " + target);
+        for (const QString& folder : {QString("."), QFileInfo(target).path()})
+            QCOMPARE(QDir(folder).entryList({".gerapon-*"}, QDir::Files | QDir::Hidden),
+                     QStringList());
         QFile::remove("Best.dat");
-        QFile::remove("record.dat");
+        QFile::remove(recordFile);
+        QDir().rmdir("records");
+    }
+
+    // A link someone else made, or one in someone else's folder, is never written through: an
+    // admin running the game in a player's folder would overwrite whatever it names. The save is
+    // refused naming the record; the link and the file it names stay as they were.
+    void someoneElsesLinkIsNotWrittenThrough_data() {
+        QTest::addColumn<bool>("otherUsersLink");
+        QTest::addColumn<bool>("otherUsersFolder");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("another user's link") << true << false << "ほかのユーザーのリンクです";
+        QTest::newRow("in another user's folder")
+            << false << true << "ほかのユーザーのフォルダーにあるリンクです";
+    }
+    void someoneElsesLinkIsNotWrittenThrough() {
+        QFETCH(bool, otherUsersLink);
+        QFETCH(bool, otherUsersFolder);
+        QFETCH(QString, reason);
+        if (::geteuid() != 0)
+            QSKIP("only root can give a link or a folder to another user");
+        m_rig.reset();
+        QFile::remove("Best.dat");
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath("theirs.dat");
+        QVERIFY(TestFiles::write(victim, record(7)));
+        QVERIFY(QFile::link(victim, "Best.dat"));
+        const QByteArray here = QFile::encodeName(QDir::currentPath());
+        if (otherUsersLink)
+            QCOMPARE(::lchown("Best.dat", 4242, 4242), 0);
+        if (otherUsersFolder)
+            QCOMPARE(::chown(here.constData(), 4242, 4242), 0);
+        m_rig = std::make_unique<GameRig>();
+        rig().resetBest();
+        if (otherUsersFolder)
+            QCOMPARE(::chown(here.constData(), 0, 0), 0);
+        QCOMPARE(rig().errors,
+                 QStringList{QDir::current().filePath("Best.dat を書き込めません: ") + reason});
+        QCOMPARE(TestFiles::read(victim), record(7));
+        QCOMPARE(TestFiles::kindOf("Best.dat"), "link to " + victim);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"theirs.dat"});
+        QFile::remove("Best.dat");
     }
 
     void saveKeepsTheRecordsModeAndOwner_data() {
@@ -605,20 +664,23 @@ private slots:
         }
     }
 
-    // A save killed between writing and renaming leaves QSaveFile's temporary file behind; the
-    // next save clears such leftovers, and only those.
+    // A save killed between writing and renaming leaves its temporary file behind, named as no
+    // player would name a file; the next save clears such leftovers, and nothing else: a player's
+    // own backup beside the record stays, whatever its name and size.
     void saveRemovesLeftoversOfKilledSaves_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("leftover") << "Best.dat.AbCdEf" << record(9) << true;
-        QTest::newRow("empty leftover") << "Best.dat.zzzzzz" << QByteArray("") << true;
-        QTest::newRow("more than a record") << "Best.dat.AbCdEf" << record(9) + record(9) << false;
-        QTest::newRow("a backup") << "Best.dat.bak" << record(9) << false;
-        QTest::newRow("seven letters") << "Best.dat.abcdefg" << record(9) << false;
-        QTest::newRow("a digit") << "Best.dat.abc1ef" << record(9) << false;
-        QTest::newRow("another record's") << "xBest.dat.abcdef" << record(9) << false;
-        QTest::newRow("no dot") << "Best.datXabcdef" << record(9) << false;
+        QTest::newRow("leftover") << ".gerapon-Best.dat.AbC1eF" << record(9) << true;
+        QTest::newRow("empty leftover") << ".gerapon-Best.dat.zzzzzz" << QByteArray("") << true;
+        QTest::newRow("a backup") << "Best.dat.backup" << record(9) << false;
+        QTest::newRow("a backup of six letters") << "Best.dat.before" << record(9) << false;
+        QTest::newRow("six letters after the dot") << "Best.dat.AbCdEf" << record(9) << false;
+        QTest::newRow("an empty file of six letters")
+            << "Best.dat.zzzzzz" << QByteArray("") << false;
+        QTest::newRow("seven letters") << ".gerapon-Best.dat.abcdefg" << record(9) << false;
+        QTest::newRow("another file's") << ".gerapon-gerapon.ini.abcdef" << record(9) << false;
+        QTest::newRow("without the game's name") << ".Best.dat.abcdef" << record(9) << false;
     }
     void saveRemovesLeftoversOfKilledSaves() {
         QFETCH(QString, name);
@@ -629,7 +691,15 @@ private slots:
         throwAt(11, 182);
         QCOMPARE(TestFiles::read("Best.dat"), record(1));
         QCOMPARE(QFile::exists(name), !removed);
+        QCOMPARE(TestFiles::read(name), removed ? QByteArray("<missing>") : content);
         QFile::remove(name);
+    }
+
+    void saveLeavesNoTemporaryBehind() {
+        start(record(0));
+        throwAt(11, 182);
+        QCOMPARE(QDir(".").entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{"Best.dat"});
     }
 
     void resetSetsTheRecordBackToZero() {
