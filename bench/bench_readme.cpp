@@ -78,7 +78,7 @@ constexpr qint64 kNoLimit = std::numeric_limits<qint64>::max();
 double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    return double(usage.ru_maxrss) / 1024.0;
 }
 
 // The longest gap between two ticks of a 16 ms timer, as the game's timers would see it, from
@@ -88,7 +88,7 @@ public:
     StallMeter() {
         m_timer.setInterval(16);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = qMax(m_longest, m_sinceTick.nsecsElapsed() / 1e6);
+            m_longest = qMax(m_longest, double(m_sinceTick.nsecsElapsed()) / 1e6);
             m_sinceTick.restart();
         });
     }
@@ -99,7 +99,7 @@ public:
     }
     double stop() {
         QApplication::processEvents();
-        m_longest = qMax(m_longest, m_sinceTick.nsecsElapsed() / 1e6);
+        m_longest = qMax(m_longest, double(m_sinceTick.nsecsElapsed()) / 1e6);
         m_timer.stop();
         return m_longest;
     }
@@ -156,7 +156,7 @@ int oneCase(const QString& mode) {
             std::replace(batch.begin() + start, batch.end(), QChar(u'\n'),
                          QChar(QChar::LineSeparator));
         });
-        QByteArray chunk(64 * 1024, Qt::Uninitialized);
+        QByteArray chunk(ReadmeReader::kChunkBytes, Qt::Uninitialized);
         bool more = true;
         while (more) {
             const qint64 got = file.read(chunk.data(), chunk.size());
@@ -170,12 +170,12 @@ int oneCase(const QString& mode) {
     }
     viewer->show();
     QApplication::processEvents();
-    const double open = t.nsecsElapsed() / 1e6;
+    const double open = double(t.nsecsElapsed()) / 1e6;
     const int blocks = viewer->findChild<QPlainTextEdit*>()->blockCount();
     QApplication::processEvents();
     t.restart();
     viewer.reset();
-    const double close = t.nsecsElapsed() / 1e6;
+    const double close = double(t.nsecsElapsed()) / 1e6;
     const double longest = stalls.stop();
     std::printf("  %-12s open %9.1f ms  close %8.1f ms  longest stall %9.1f ms  "
                 "peak %7.1f MB (%.1f before)  %d lines%s\n",
@@ -200,7 +200,7 @@ int allSizes(const QStringList& megabytes) {
                 file.write(readme) != readme.size())
                 return 1;
             file.close();
-            std::printf("%s, %.1f MB:\n", qPrintable(shape), readme.size() / 1e6);
+            std::printf("%s, %.1f MB:\n", qPrintable(shape), double(readme.size()) / 1e6);
             std::fflush(stdout);
             for (const QString& mode : {u"viewer"_qs, u"unlimited"_qs, u"progressive"_qs}) {
                 QProcess one;

@@ -17,7 +17,7 @@ constexpr char kDelete = 0x7f;
 constexpr char16_t kFileSeparator = 0x1c;
 
 QString tooLarge(const QString& fileName, qint64 maxBytes) {
-    const QString limit = maxBytes % (1024 * 1024) == 0
+    const QString limit = maxBytes % (qint64(1024) * 1024) == 0
                               ? QStringLiteral("%1 MB").arg(maxBytes >> 20)
                           : maxBytes % 1024 == 0 ? QStringLiteral("%1 KB").arg(maxBytes >> 10)
                                                  : QStringLiteral("%1 バイト").arg(maxBytes);
@@ -137,7 +137,7 @@ void readFile(const QString& fileName, const LineSink& sink, qint64 maxBytes) {
         throw Failure(FileError::message(fileName, QStringLiteral("開けません"), why));
     if (file.size() > maxBytes)
         throw Failure(tooLarge(fileName, maxBytes));
-    readLines(file, fileName, sink, 64 * 1024, maxBytes);
+    readLines(file, fileName, sink, kChunkBytes, maxBytes);
 }
 
 } // namespace ReadmeReader

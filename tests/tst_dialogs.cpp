@@ -137,7 +137,7 @@ private slots:
         QFETCH(QStringList, lines);
         QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"), bytes));
         // Small reads put line ends and double-byte characters across read boundaries.
-        for (const qint64 chunk : {qint64(1), qint64(3), qint64(64 * 1024)}) {
+        for (const qint64 chunk : {qint64(1), qint64(3), ReadmeReader::kChunkBytes}) {
             QFile file(QStringLiteral("Readme.txt"));
             QVERIFY(file.open(QIODevice::ReadOnly));
             QStringList got;

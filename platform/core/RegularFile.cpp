@@ -63,7 +63,7 @@ QString folderProblem(const QString& path) {
 }
 
 QString open(QFile& file, const QString& fileName, QIODevice::OpenMode mode) {
-    if (const QString why = problem(fileName); !why.isEmpty())
+    if (QString why = problem(fileName); !why.isEmpty())
         return why;
     // O_NONBLOCK: should a FIFO take the file's place after the look above, opening it still
     // returns at once, and the second look below refuses it.
