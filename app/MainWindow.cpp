@@ -22,6 +22,9 @@ namespace {
 
 // The playfield under the menu bar, in the pixels the game's rules work in.
 constexpr QSize kPlayfieldSize{550, 313};
+// Where the form puts the window's outer frame, which a saved placement's items that are not
+// numbers keep. The first showing centres the window anyway.
+constexpr QPoint kDesignedTopLeft{212, 175};
 
 } // namespace
 
@@ -52,6 +55,8 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
     resize(kPlayfieldSize.width(), ui->menuBar->sizeHint().height() + kPlayfieldSize.height());
     layout()->activate();
     resize(size() + (kPlayfieldSize - centralWidget()->size()));
+    // uic gives a form only its size. Qt places a window's outer frame where it is moved to.
+    move(kDesignedTopLeft);
 
     // The pieces the rules move stand where the game says; the form only gives their looks.
     const Game::Playfield& field = m_game.playfield();
