@@ -92,6 +92,8 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
     m_placement->restore();
 
     start();
+    // A record that could not be read is reported before the window appears.
+    ErrorBox::showPending();
 }
 
 // The window goes before the components, so that the placement keeper still sees it go and

@@ -13,8 +13,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -495,6 +497,63 @@ private slots:
         BoxWatcher boxes(&stopped);
         ErrorBox::report("Readme.txt を開けません");
         QTRY_COMPARE(boxes.seen, QStringList{"Readme.txt を開けません | gauge stopped"});
+    }
+
+    // A box raised while a window is being created opens before the window appears; the
+    // window appears once it is dismissed.
+    void boxesComeBeforeTheWindowBeingCreated_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("main window, Best.dat missing") << "main"
+                                                       << "Best.dat";
+        QTest::newRow("Readme viewer, Readme.txt missing") << "readme"
+                                                           << "Readme.txt";
+    }
+    void boxesComeBeforeTheWindowBeingCreated() {
+        QFETCH(QString, window);
+        QFETCH(QString, file);
+        if (window == "readme") {
+            start();
+            m_form->show();
+        }
+        ErrorBox::setSink({});
+        const auto sinkBack =
+            qScopeGuard([this] { ErrorBox::setSink([this](const QString& m) { m_errors << m; }); });
+        // What opens, in order: each box with the windows shown behind it, then each window.
+        QStringList seen;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, [&seen] {
+            const auto shown = [](const QWidget* besides) {
+                QStringList titles;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w != besides && w->isVisible())
+                        titles << w->windowTitle();
+                return titles;
+            };
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen << QFileInfo(box->text().section(u' ', 0, 0)).fileName() + " box over [" +
+                            shown(box).join(", ") + "]";
+                box->accept();
+                return;
+            }
+            for (const QString& title : shown(nullptr))
+                if (!seen.contains(title)) {
+                    seen << title;
+                    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                        dialog->reject();
+                }
+        });
+        watcher.start(0);
+        if (window == "main") {
+            start(QByteArray()); // no Best.dat
+            m_form->show();
+            QTRY_COMPARE(seen, (QStringList{file + " box over []", "ゲラポン"}));
+        } else {
+            QTRY_COMPARE(seen, QStringList{"ゲラポン"});
+            m_form->findChild<QAction*>("readmeAction")->trigger();
+            QCOMPARE(seen,
+                     (QStringList{"ゲラポン", file + " box over [ゲラポン]", "ゲラポンのReadme"}));
+        }
     }
 
     void poseIsReadAfreshEachTime() {
