@@ -471,7 +471,7 @@ private slots:
         if (twoButtons)
             press(Qt::RightButton);
         QApplication::processEvents();
-        m_clock.advance(3 * 16);
+        m_clock.advance(qint64(3) * 16);
         if (twoButtons) {
             release(Qt::RightButton);
             QApplication::processEvents();
