@@ -23,6 +23,9 @@ namespace {
 
 // The playfield under the menu bar, in the pixels the game's rules work in.
 constexpr QSize kPlayfieldSize{550, 313};
+// Where the form puts the window's outer frame, which a saved placement's items that are not
+// numbers keep. The first showing centres the window anyway.
+constexpr QPoint kDesignedTopLeft{212, 175};
 
 } // namespace
 
@@ -46,6 +49,8 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
     resize(kPlayfieldSize.width(), ui->menuBar->sizeHint().height() + kPlayfieldSize.height());
     layout()->activate();
     resize(size() + (kPlayfieldSize - centralWidget()->size()));
+    // uic gives a form only its size. Qt places a window's outer frame where it is moved to.
+    move(kDesignedTopLeft);
 
     // The wall and the ground stand where the rules judge them; the form only gives their looks.
     ui->wall->setGeometry(Game::kWall);
@@ -69,6 +74,8 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
     // The pieces the rules move stand where the game says, and the labels are sized to their
     // texts from the first frame on, whatever happens to the record.
     m_driver->start([] { return BestFile::load(BestFile::kFileName); });
+    // A record that could not be read is reported before the window appears.
+    ErrorBox::showPending();
 }
 
 // The window goes before the components, so that the placement keeper still sees it go and

@@ -24,6 +24,8 @@ ReadmeDialog::ReadmeDialog(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ErrorBox::guarded([this] { loadReadme(); });
+    // A Readme that could not be read is reported before the viewer appears.
+    ErrorBox::showPending();
 }
 
 ReadmeDialog::~ReadmeDialog() = default;

@@ -4,15 +4,40 @@
 #include "placement/IniText.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 [[noreturn]] void fail(const char* what, const QByteArray& text) {
     std::fprintf(stderr, "%s\n%s\n", what, text.toHex(' ').constData());
     std::abort();
+}
+
+// The text's characters: its bytes, or after the UTF-16 LE mark its 16-bit units and an odd
+// last byte.
+std::vector<char16_t> charactersOf(const QByteArray& text) {
+    std::vector<char16_t> out;
+    if (!text.startsWith("\xFF\xFE")) {
+        for (const char c : text)
+            out.push_back(char16_t(quint8(c)));
+        return out;
+    }
+    qsizetype i = 2;
+    for (; i + 1 < text.size(); i += 2)
+        out.push_back(char16_t(quint8(text[i]) | quint8(text[i + 1]) << 8));
+    if (i < text.size())
+        out.push_back(char16_t(0x100 | quint8(text[i])));
+    return out;
+}
+
+std::size_t lineEnds(const std::vector<char16_t>& text, std::size_t from, std::size_t to) {
+    return std::size_t(std::count_if(text.begin() + std::ptrdiff_t(from),
+                                     text.begin() + std::ptrdiff_t(to),
+                                     [](char16_t c) { return c == u'\r' || c == u'\n'; }));
 }
 
 } // namespace
@@ -32,19 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (IniText::withValue(out, "Bounds", "Form1.Bounds", value) != out)
         fail("setting the same value again changed the file", out);
 
-    // Outside the part that differs, both are the same bytes; inside it the old text holds no
-    // line end (one line changed, or none when one was added) and the new at most the line ends
-    // of an added section header, key line and a last line's missing end.
-    qsizetype prefix = 0;
-    while (prefix < text.size() && prefix < out.size() && text[prefix] == out[prefix])
+    // Outside the part that differs, both are the same characters (bytes, or 16-bit units of a
+    // UTF-16 LE text); inside it the old text holds no line end (one line changed, or none when
+    // one was added) and the new at most the line ends of an added section header, key line and
+    // a last line's missing end, each CR LF at most.
+    const std::vector<char16_t> old = charactersOf(text), now = charactersOf(out);
+    std::size_t prefix = 0;
+    while (prefix < old.size() && prefix < now.size() && old[prefix] == now[prefix])
         ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < text.size() - prefix && suffix < out.size() - prefix &&
-           text[text.size() - 1 - suffix] == out[out.size() - 1 - suffix])
+    std::size_t suffix = 0;
+    while (suffix < old.size() - prefix && suffix < now.size() - prefix &&
+           old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix])
         ++suffix;
-    const QByteArray before = text.mid(prefix, text.size() - prefix - suffix);
-    const QByteArray after = out.mid(prefix, out.size() - prefix - suffix);
-    if (before.count('\n') > 0 || after.count('\n') > 3)
-        fail("bytes changed beyond the placement's line", out);
+    if (lineEnds(old, prefix, old.size() - suffix) > 0 ||
+        lineEnds(now, prefix, now.size() - suffix) > 6)
+        fail("characters changed beyond the placement's line", out);
     return 0;
 }

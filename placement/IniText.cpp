@@ -1,104 +1,135 @@
 #include "placement/IniText.h"
 
+#include <QString>
+#include <string>
+#include <string_view>
+
 namespace IniText {
 
 namespace {
 
 // Files saved by Windows Notepad may start with one.
-constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+constexpr QByteArrayView utf8Mark("\xEF\xBB\xBF");
+// What a Windows editor writes when saving "as Unicode": the rest of the file is UTF-16 LE.
+constexpr QByteArrayView utf16LeMark("\xFF\xFE");
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
+// The editing below works alike on the bytes of an 8-bit text and the 16-bit units of a UTF-16
+// one: every character it looks for is ASCII.
+template <class C> using View = std::basic_string_view<C>;
+template <class C> using Text = std::basic_string<C>;
+
+template <class C> bool isBlank(C c) {
+    return c == C(' ') || c == C('\t');
 }
 
-QByteArrayView trimmed(QByteArrayView s) {
-    while (!s.isEmpty() && isBlank(s.front()))
-        s = s.sliced(1);
-    while (!s.isEmpty() && isBlank(s.back()))
-        s = s.chopped(1);
+template <class C> View<C> trimmed(View<C> s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+// A value in one pair of matching quotes stands without them.
+template <class C> View<C> unquoted(View<C> s) {
+    if (s.size() >= 2 && s.front() == s.back() && (s.front() == C('"') || s.front() == C('\'')))
+        return s.substr(1, s.size() - 2);
+    return s;
 }
 
-// ASCII only: bytes of UTF-8 names (Japanese section names and the like) must match exactly.
-bool sameName(QByteArrayView a, QByteArrayView b) {
+template <class C> C asciiLower(C c) {
+    return c >= C('A') && c <= C('Z') ? C(c - C('A') + C('a')) : c;
+}
+
+// ASCII only: other letters of names (Japanese section names and the like) must match exactly.
+template <class C> bool sameName(View<C> a, View<C> b) {
     if (a.size() != b.size())
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
+    for (std::size_t i = 0; i < a.size(); ++i)
         if (asciiLower(a[i]) != asciiLower(b[i]))
             return false;
     return true;
 }
 
-qsizetype contentStart(QByteArrayView text) {
-    return text.startsWith(byteOrderMark) ? byteOrderMark.size() : 0;
+template <class C> std::size_t contentStart(View<C> text) {
+    if constexpr (sizeof(C) == 1)
+        if (QByteArrayView(text.data(), qsizetype(text.size())).startsWith(utf8Mark))
+            return std::size_t(utf8Mark.size());
+    return 0;
 }
 
-// A line's bytes are [begin, end); its line end, if any, is [end, next).
+template <class C> bool isLineEnd(C c) {
+    return c == C('\r') || c == C('\n');
+}
+
+// A line's characters are [begin, end); its line end, if any, is [end, next).
 struct Line {
-    qsizetype begin = 0, end = 0, next = 0;
+    std::size_t begin = 0, end = 0, next = 0;
 };
 
-// The line starting at `begin`, which must lie inside the text.
-Line lineAt(QByteArrayView text, qsizetype begin) {
-    const qsizetype lf = text.indexOf('\n', begin);
-    if (lf < 0)
-        return {begin, text.size(), text.size()};
-    const qsizetype end = lf > begin && text[lf - 1] == '\r' ? lf - 1 : lf;
-    return {begin, end, lf + 1};
+// The line starting at `begin`, which must lie inside the text. CR LF, LF and a CR alone each
+// end a line: hand-edited files have all three.
+template <class C> Line lineAt(View<C> text, std::size_t begin) {
+    std::size_t end = begin;
+    while (end < text.size() && !isLineEnd(text[end]))
+        ++end;
+    if (end == text.size())
+        return {begin, end, end};
+    const bool crLf = text[end] == C('\r') && end + 1 < text.size() && text[end + 1] == C('\n');
+    return {begin, end, end + (crLf ? 2 : 1)};
 }
 
 // The line end new lines get: the file's own, judged by its first line.
-QByteArrayView lineEndOf(QByteArrayView text) {
-    const qsizetype lf = text.indexOf('\n');
-    return lf > 0 && text[lf - 1] == '\r' ? QByteArrayView("\r\n") : QByteArrayView("\n");
+template <class C> Text<C> lineEndOf(View<C> text) {
+    const Line first = lineAt(text, contentStart(text));
+    if (first.next == first.end)
+        return Text<C>(1, C('\n'));
+    return Text<C>(text.substr(first.end, first.next - first.end));
 }
 
 enum class Kind { Other, Section, BrokenSection, Key };
 
-struct Parsed {
+template <class C> struct Parsed {
     Kind kind = Kind::Other;
-    QByteArrayView name;  // the section's or the key's
-    QByteArrayView value; // the key's
+    View<C> name;  // the section's or the key's
+    View<C> value; // the key's
 };
 
-Parsed parse(QByteArrayView line) {
-    const QByteArrayView t = trimmed(line);
-    if (t.startsWith('[')) {
-        const qsizetype close = t.indexOf(']');
+template <class C> Parsed<C> parse(View<C> line) {
+    const View<C> t = trimmed(line);
+    if (!t.empty() && t.front() == C('[')) {
+        const std::size_t close = t.find(C(']'));
         // A header cut short could have meant any section, so it matches none; the keys under it
         // are kept but never read or changed.
-        if (close < 0)
+        if (close == View<C>::npos)
             return {Kind::BrokenSection, {}, {}};
-        return {Kind::Section, trimmed(t.sliced(1, close - 1)), {}};
+        return {Kind::Section, trimmed(t.substr(1, close - 1)), {}};
     }
-    if (t.startsWith(';') || t.startsWith('#'))
+    if (!t.empty() && (t.front() == C(';') || t.front() == C('#')))
         return {};
-    const qsizetype eq = line.indexOf('=');
-    if (eq < 0)
+    const std::size_t eq = line.find(C('='));
+    if (eq == View<C>::npos)
         return {};
-    // A NUL is an ordinary byte: the value runs to the line end, NULs and all.
-    return {Kind::Key, trimmed(line.first(eq)), trimmed(line.sliced(eq + 1))};
+    // A NUL is an ordinary character: the value runs to the line end, NULs and all.
+    return {Kind::Key, trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1))};
 }
 
-struct Found {
+template <class C> struct Found {
     bool section = false;
     Line lastFilled; // the section's last line that is not blank; its header at least
     std::optional<Line> keyLine;
-    QByteArrayView keyAsWritten;
-    QByteArrayView value;
+    View<C> keyAsWritten;
+    View<C> value;
 };
 
-Found find(QByteArrayView text, QByteArrayView section, QByteArrayView key) {
-    Found found;
+template <class C> Found<C> find(View<C> text, View<C> section, View<C> key) {
+    Found<C> found;
     bool inside = false;
-    for (qsizetype pos = contentStart(text); pos < text.size();) {
+    for (std::size_t pos = contentStart(text); pos < text.size();) {
         const Line line = lineAt(text, pos);
         pos = line.next;
-        const Parsed parsed = parse(text.sliced(line.begin, line.end - line.begin));
+        const View<C> lineText = text.substr(line.begin, line.end - line.begin);
+        const Parsed<C> parsed = parse(lineText);
         if (parsed.kind == Kind::Section || parsed.kind == Kind::BrokenSection) {
             if (inside)
                 break; // only the first matching section counts
@@ -111,7 +142,7 @@ Found find(QByteArrayView text, QByteArrayView section, QByteArrayView key) {
         }
         if (!inside)
             continue;
-        if (!trimmed(text.sliced(line.begin, line.end - line.begin)).isEmpty())
+        if (!trimmed(lineText).empty())
             found.lastFilled = line;
         if (parsed.kind == Kind::Key && sameName(parsed.name, key)) {
             found.keyLine = line;
@@ -123,42 +154,102 @@ Found find(QByteArrayView text, QByteArrayView section, QByteArrayView key) {
     return found;
 }
 
+template <class C> Text<C> withValueIn(View<C> text, View<C> section, View<C> key, View<C> value) {
+    const Found<C> found = find(text, section, key);
+    const Text<C> lineEnd = lineEndOf(text);
+    Text<C> out;
+    out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
+    const auto keyLine = [&](View<C> spelling) {
+        out.append(spelling).append(1, C('=')).append(value);
+    };
+    if (found.keyLine) {
+        // The key keeps the file's own spelling and its line end, so only the value and the
+        // spacing change.
+        out.append(text.substr(0, found.keyLine->begin));
+        keyLine(found.keyAsWritten);
+        out.append(text.substr(found.keyLine->end));
+    } else if (found.section) {
+        // After the section's last filled line, so blank lines before the next section stay.
+        const Line& last = found.lastFilled;
+        out.append(text.substr(0, last.next));
+        if (last.next == last.end)
+            out.append(lineEnd); // the file's last line had no line end
+        keyLine(key);
+        out.append(lineEnd);
+        out.append(text.substr(last.next));
+    } else {
+        out.append(text);
+        if (text.size() > contentStart(text) && !isLineEnd(text.back()))
+            out.append(lineEnd);
+        out.append(1, C('[')).append(section).append(1, C(']')).append(lineEnd);
+        keyLine(key);
+        out.append(lineEnd);
+    }
+    return out;
+}
+
+View<char> bytes(QByteArrayView text) {
+    return {text.data(), std::size_t(text.size())};
+}
+
+// --- UTF-16 LE texts ---------------------------------------------------------------------------
+
+// The 16-bit units after the mark; a last odd byte is no unit and left out.
+std::u16string unitsOf(QByteArrayView text) {
+    std::u16string units;
+    units.reserve(std::size_t(text.size() / 2));
+    for (qsizetype i = 2; i + 1 < text.size(); i += 2)
+        units.push_back(char16_t(quint8(text[i]) | quint8(text[i + 1]) << 8));
+    return units;
+}
+
+std::u16string unitsFromUtf8(QByteArrayView utf8) {
+    const QString s = QString::fromUtf8(utf8);
+    return {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())};
+}
+
+QByteArray utf8Of(View<char16_t> units) {
+    return QString(reinterpret_cast<const QChar*>(units.data()), qsizetype(units.size())).toUtf8();
+}
+
+bool isUtf16Le(QByteArrayView text) {
+    return text.startsWith(utf16LeMark);
+}
+
 } // namespace
 
 std::optional<QByteArray> value(QByteArrayView text, QByteArrayView section, QByteArrayView key) {
-    const Found found = find(text, section, key);
+    if (isUtf16Le(text)) {
+        const std::u16string units = unitsOf(text);
+        const std::u16string s = unitsFromUtf8(section), k = unitsFromUtf8(key);
+        const Found<char16_t> found = find<char16_t>(units, s, k);
+        if (!found.keyLine)
+            return std::nullopt;
+        return utf8Of(unquoted(found.value));
+    }
+    const Found<char> found = find(bytes(text), bytes(section), bytes(key));
     if (!found.keyLine)
         return std::nullopt;
-    return found.value.toByteArray();
+    const View<char> v = unquoted(found.value);
+    return QByteArray(v.data(), qsizetype(v.size()));
 }
 
 QByteArray withValue(QByteArrayView text, QByteArrayView section, QByteArrayView key,
                      QByteArrayView value) {
-    const Found found = find(text, section, key);
-    const QByteArrayView lineEnd = lineEndOf(text);
-    QByteArray out;
-    out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
-    if (found.keyLine) {
-        // The key keeps the file's own spelling of it, so only the value and the spacing change.
-        out.append(text.first(found.keyLine->begin));
-        out.append(found.keyAsWritten).append('=').append(value);
-        out.append(text.sliced(found.keyLine->end));
-    } else if (found.section) {
-        // After the section's last filled line, so blank lines before the next section stay.
-        const Line& last = found.lastFilled;
-        out.append(text.first(last.next));
-        if (last.next == last.end)
-            out.append(lineEnd); // the file's last line had no line end
-        out.append(key).append('=').append(value).append(lineEnd);
-        out.append(text.sliced(last.next));
-    } else {
-        out.append(text);
-        if (text.size() > contentStart(text) && !text.endsWith('\n'))
-            out.append(lineEnd);
-        out.append('[').append(section).append(']').append(lineEnd);
-        out.append(key).append('=').append(value).append(lineEnd);
+    if (isUtf16Le(text)) {
+        const std::u16string units = unitsOf(text);
+        const std::u16string out = withValueIn<char16_t>(units, unitsFromUtf8(section),
+                                                         unitsFromUtf8(key), unitsFromUtf8(value));
+        QByteArray encoded = utf16LeMark.toByteArray();
+        encoded.reserve(2 + qsizetype(out.size()) * 2 + 1);
+        for (const char16_t unit : out)
+            encoded.append(char(unit & 0xFF)).append(char(unit >> 8));
+        if (text.size() % 2 != 0)
+            encoded.append(text.back());
+        return encoded;
     }
-    return out;
+    const Text<char> out = withValueIn(bytes(text), bytes(section), bytes(key), bytes(value));
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 } // namespace IniText

@@ -1,14 +1,18 @@
 // One value of an INI file's text, read or set without touching any other byte, so that a
 // player's gerapon.ini keeps its comments, spacing, line ends and anything else it holds.
 //
-// Lines end at LF or CR LF; a CR not followed by LF is an ordinary byte. A UTF-8 byte-order
-// mark at the start of the text belongs to no line. `[name]` starts a section (spaces and tabs
-// around the name are ignored, anything after the `]` too). A `[` line without its `]` ends the
-// section above and starts one that no name matches. Lines starting with `;` or `#` are
-// comments; other lines with an `=` hold a key. Keys before the first section belong to none.
-// Section and key names match without regard to ASCII case; the first matching section counts
-// and, within it, the first matching key. Spaces and tabs around the key, the `=` and the value
-// are not part of them. A NUL is an ordinary byte: a value runs to its line end, NULs and all.
+// Lines end at CR LF, LF or a CR alone. A UTF-8 byte-order mark at the start of the text belongs
+// to no line. A text that starts with the UTF-16 LE mark FF FE is UTF-16 LE throughout (as an
+// editor saves it "as Unicode"): it is read and set in 16-bit characters, and keeps its mark, its
+// encoding and every character outside the key's line; an odd last byte stays last.
+//
+// `[name]` starts a section (spaces and tabs around the name are ignored, anything after the `]`
+// too). A `[` line without its `]` ends the section above and starts one that no name matches.
+// Lines starting with `;` or `#` are comments; other lines with an `=` hold a key. Keys before
+// the first section belong to none. Section and key names match without regard to ASCII case;
+// the first matching section counts and, within it, the first matching key. Spaces and tabs
+// around the key, the `=` and the value are not part of them, nor is one pair of matching `"` or
+// `'` around the value. A NUL is an ordinary character: a value runs to its line end, NULs and all.
 #pragma once
 
 #include <QByteArray>
@@ -17,12 +21,15 @@
 
 namespace IniText {
 
-// The value of `key` in `section`, or none when the text lacks the section or the key.
+// The value of `key` in `section`, in UTF-8, or none when the text lacks the section or the key.
+// Names are given in UTF-8.
 std::optional<QByteArray> value(QByteArrayView text, QByteArrayView section, QByteArrayView key);
 
-// `text` with `key` in `section` set to `value`: an existing key line becomes `key=value` in place,
-// with the key spelt as the file has it; a missing key is added to its section, a missing section
-// is added at the end. `value` must hold no line end and no spaces or tabs at either end, or it
+// `text` with `key` in `section` set to `value` (all three in UTF-8, written in the text's own
+// encoding): an existing key line becomes `key=value` in place, with the key spelt as the file
+// has it and its own line end; a missing key is added to its section, a missing section is added
+// at the end, with the line end of the text's first line (LF in a text that has none). `value`
+// must hold no line end, no spaces or tabs at either end and no matching quotes around it, or it
 // will not read back as it was written.
 QByteArray withValue(QByteArrayView text, QByteArrayView section, QByteArrayView key,
                      QByteArrayView value);

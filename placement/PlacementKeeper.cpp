@@ -72,7 +72,10 @@ void PlacementKeeper::restore() {
     if (!items)
         return;
     const QMargins frame = frameMargins();
-    const WindowPlacement current = WindowPlacement::of(*m_window, frame);
+    WindowPlacement current = WindowPlacement::of(*m_window, frame);
+    // Not shown yet, a window stands where its form moved it: Qt puts the outer frame there.
+    if (!m_window->isVisible() && current.state == WindowPlacement::Normal)
+        current.moveTo(m_window->pos());
     // A size the window cannot take (too small to see or close, too large for the screen, beyond
     // what the numbers can hold) is not applied as it stands.
     const QSize minimum = m_window->minimumSizeHint()
@@ -89,6 +92,9 @@ void PlacementKeeper::restore() {
         placement.state = current.state;
     // Nothing here shows the window: it stays hidden until it is shown.
     placement.applyTo(*m_window, frame);
+    // Qt keeps no minimized or maximized positions: the saved ones go back as they came.
+    m_minPosition = placement.minPosition;
+    m_maxPosition = placement.maxPosition;
 }
 
 QMargins PlacementKeeper::frameMargins() {
@@ -100,7 +106,10 @@ QMargins PlacementKeeper::frameMargins() {
 void PlacementKeeper::save() {
     const QString file = iniFiles().writeTo;
     QDir().mkpath(QFileInfo(file).absolutePath()); // the state folder may not exist yet
-    IniFile::write(file, kSection, kKey, WindowPlacement::of(*m_window, frameMargins()).toString());
+    WindowPlacement placement = WindowPlacement::of(*m_window, frameMargins());
+    placement.minPosition = m_minPosition;
+    placement.maxPosition = m_maxPosition;
+    IniFile::write(file, kSection, kKey, placement.toString());
 }
 
 bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {

@@ -68,4 +68,7 @@ private:
     bool m_saveSize = true;
     bool m_resumeMinimized = false;
     std::optional<QMargins> m_frame; // the frame last seen around the normal window
+    // Restored to be saved again unchanged; none (-1, -1) when nothing was restored.
+    QPoint m_minPosition{-1, -1};
+    QPoint m_maxPosition{-1, -1};
 };

@@ -41,6 +41,13 @@ QString WindowPlacement::toString() const {
                              maxPosition.x(), maxPosition.y(), left, top, right, bottom);
 }
 
+void WindowPlacement::moveTo(QPoint topLeft) {
+    right = int(qint64(right) - left + topLeft.x());
+    bottom = int(qint64(bottom) - top + topLeft.y());
+    left = topLeft.x();
+    top = topLeft.y();
+}
+
 namespace {
 
 // One side of the normal rectangle, from `low` to `high`: kept when its length lies within

@@ -32,6 +32,9 @@ struct WindowPlacement {
 
     QString toString() const;
 
+    // This placement's normal rectangle moved, its size kept, to the outer top-left `topLeft`.
+    void moveTo(QPoint topLeft);
+
     // This placement with a normal rectangle the window can take: a width or height below
     // `minimum` or beyond 32 bits keeps the one of `current`, one beyond `maximum` is reduced
     // to it. Computed without overflow whatever the items hold.

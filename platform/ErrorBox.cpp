@@ -12,6 +12,8 @@ std::function<void(const QString&)> g_sink;
 QStringList g_pending;
 bool g_held = false;
 
+} // namespace
+
 void showPending() {
     // One box at a time; messages reported while a box is open wait their turn.
     static bool showing = false;
@@ -26,8 +28,6 @@ void showPending() {
     }
     showing = false;
 }
-
-} // namespace
 
 void report(const QString& message) {
     if (g_sink) {

@@ -29,6 +29,11 @@ template <class F> void guarded(F&& handler) {
 // charge button is down: an open box would take the button's release for itself.
 void setHeld(bool held);
 
+// Opens the waiting boxes now rather than once the running handler has returned, unless they
+// are held. A window being created calls it before it first shows, so that the boxes its set-up
+// raised come before it and it appears once they are dismissed.
+void showPending();
+
 // The messages waiting for their box, oldest first.
 QStringList pending();
 

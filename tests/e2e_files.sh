@@ -52,9 +52,8 @@ retry_shown() {
     [[ "$(colour 230 156)" != "FFFFFF" ]]
 }
 
-# begin SETUP...: a fresh scratch copy broken by SETUP, then the game started in it; fails when
-# no main window shows within 15 s (a blocking open would keep it from ever showing).
-begin() {
+# start_broken SETUP...: a fresh scratch copy broken by SETUP, then the game started in it.
+start_broken() {
     [[ -n "${scratch:-}" ]] && rm -rf "$scratch"
     make_scratch "$exe"
     cd "$scratch"
@@ -62,20 +61,31 @@ begin() {
     ./gerapon 2>stderr.txt &
     game=$!
     x_pids+=("$game")
+}
+# begin SETUP...: start_broken, then fails when no main window shows within 15 s (a blocking
+# open would keep it from ever showing).
+begin() {
+    start_broken "$@"
     poll 15 find_main
 }
 finish() {
     end_game || fail "the game did not end cleanly"
 }
 
-# Best.dat that is no regular file: refused at start-up, the game plays on, left as it was.
+# Best.dat that is no regular file: refused at start-up with a box before the main window
+# shows (a blocking open would keep both from ever showing), then the game plays on, and the
+# file is left as it was.
 record_case() {
-    local setup=$1 check=$2
+    local setup=$1 check=$2 first
     case="Best.dat, $3"
-    begin bash -c "$setup" || { fail "no window: start-up blocked"; return; }
-    poll 10 shown 2 || fail "no error box"
+    start_broken bash -c "$setup"
+    poll 15 shown 1 || { fail "no error box: start-up blocked"; return; }
+    find_main && fail "the main window showed before the box"
     said "$scratch/Best.dat を開けません: 通常のファイルではありません"
-    close_box
+    first=$(titled | head -n 1)
+    xdotool windowactivate --sync "$first" key Return
+    poll 15 find_main || { fail "no main window after the box"; return; }
+    shown 1 || fail "the error box did not close"
     bash -c "$check" || fail "Best.dat was changed"
     finish
     echo "done $case"
@@ -155,8 +165,8 @@ fi
 echo "done $case"
 
 # Run by root in a player's folder where the player planted Best.dat and gerapon.ini as links to
-# root's own files: nothing is written through them. The game says so at start (gerapon.ini)
-# and at the reset (Best.dat), naming each file.
+# root's own files: nothing is written through them. The game says so at start (gerapon.ini),
+# before its window shows, and at the reset (Best.dat), naming each file.
 case="another user's links, the game run by root"
 if [[ $(id -u) -ne 0 ]]; then
     echo "skip $case: only root can play in another user's folder"
@@ -172,12 +182,16 @@ else
         chown -h 4242:4242 Best.dat gerapon.ini
         chown 4242:4242 .
     }
-    if begin plant; then
-        main=$window
-        poll 10 shown 2 || fail "no box at start about gerapon.ini"
+    start_broken plant
+    if poll 15 shown 1; then
+        find_main && fail "the main window showed before the box about gerapon.ini"
         said "$scratch/gerapon.ini を書き込めません: ほかのユーザーのリンクです"
-        close_box
-        window=$main
+        xdotool windowactivate --sync "$(titled | head -n 1)" key Return
+    else
+        fail "no box at start about gerapon.ini: start-up blocked"
+    fi
+    if poll 15 find_main; then
+        main=$window
         reset_record "$main" || fail "the menu did not answer"
         poll 10 shown 2 || fail "no box about Best.dat at the reset"
         said "$scratch/Best.dat を書き込めません: ほかのユーザーのリンクです"

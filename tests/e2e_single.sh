@@ -63,11 +63,17 @@ echo "a lock left by a killed copy did not keep the next start out"
 # with a box naming it, the game plays on, and the FIFO stays as it was.
 rm -f gerapon.lock
 mkfifo gerapon.lock
-launch "$scratch" ./gerapon || fail "a FIFO named gerapon.lock held the start up"
-box=$(poll_output 10 boxes "$game") || fail "no box about the FIFO named gerapon.lock"
+# The box comes before the main window, which appears once it is dismissed.
+game_log=$(mktemp)
+./gerapon 2>"$game_log" &
+game=$!
+x_pids+=("$game")
+box=$(poll_output 10 boxes "$game") || fail "no box about the FIFO named gerapon.lock: start-up held up"
+[[ -z "$(windows_of "$game" NORMAL)" ]] || fail "the main window showed before the box"
 grep -qF "$scratch/gerapon.lock を開けません: 通常のファイルではありません" "$game_log" ||
     fail "the box did not name the lock: $(cat "$game_log")"
 xdotool windowactivate --sync "$box" key Return
+window=$(poll_output 15 windows_of "$game" NORMAL) || fail "no main window after the box"
 poll 5 bash -c '[[ -z "$(xdotool search --onlyvisible --pid "$1" --name "^ゲラポン\$" 2>/dev/null |
     grep -v "^$2\$")" ]]' _ "$game" "$window" || fail "the box did not close"
 [[ -p gerapon.lock ]] || fail "the FIFO named gerapon.lock was replaced"

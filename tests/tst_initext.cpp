@@ -13,6 +13,14 @@ template <std::size_t N> QByteArray b(const char (&s)[N]) {
     return QByteArray(s, N - 1);
 }
 
+// A text as an editor saves it "as Unicode": the UTF-16 LE mark, then two bytes a character.
+template <std::size_t N> QByteArray utf16(const char16_t (&s)[N], bool mark = true) {
+    QByteArray out = mark ? QByteArray("\xFF\xFE") : QByteArray();
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        out.append(char(s[i] & 0xFF)).append(char(s[i] >> 8));
+    return out;
+}
+
 // Deterministic noise: every byte value, or only the bytes INI lines are made of.
 QByteArray noise(std::uint32_t seed, qsizetype size, QByteArrayView alphabet = {}) {
     std::mt19937 gen(seed);
@@ -75,8 +83,42 @@ private slots:
         row("header without ] matches no section", b("[Bounds\nForm1.Bounds=1\n"), false);
         row("header without ] ends the section", b("[Bounds]\n[Other\nForm1.Bounds=1\n"), false);
         row("header without ] after the key", b("[Bounds]\nForm1.Bounds=1\n[Other\n"), true, "1");
-        row("lone CR is no line end", b("[Bounds]\rForm1.Bounds=1\n"), false);
-        row("lone CR in a value", b("[Bounds]\nForm1.Bounds=1\r2\r\n"), true, b("1\r2"));
+        row("lone CR ends a line", b("[Bounds]\rForm1.Bounds=1\n"), true, "1");
+        row("lone CR ends the value", b("[Bounds]\nForm1.Bounds=1\r2\r\n"), true, "1");
+        row("CR only", b("[Sound]\rForm1.Bounds=s\r[Bounds]\rA=1\rForm1.Bounds=0,-1,-1\r[Next]\r"),
+            true, "0,-1,-1");
+        row("CR CR LF is an empty line between", b("[Bounds]\r\r\nForm1.Bounds=2\r\r\n"), true,
+            "2");
+        row("LF CR is two line ends", b("[Bounds]\n\rForm1.Bounds=2\n\r"), true, "2");
+
+        // One pair of matching quotes around the value is not part of it.
+        row("double quotes", b("[Bounds]\nForm1.Bounds=\"0,-1,-1,-1,-1,0,0,700,575\"\n"), true,
+            "0,-1,-1,-1,-1,0,0,700,575");
+        row("single quotes", b("[Bounds]\r\nForm1.Bounds='0,-1,-1,-1,-1,0,0,700,575'\r\n"), true,
+            "0,-1,-1,-1,-1,0,0,700,575");
+        row("quotes inside spaces", b("[Bounds]\nForm1.Bounds = \t\"1,2\" \n"), true, "1,2");
+        row("spaces inside quotes stay", b("[Bounds]\nForm1.Bounds=\" 1,2 \"\n"), true, " 1,2 ");
+        row("only one pair", b("[Bounds]\nForm1.Bounds=\"\"1\"\"\n"), true, "\"1\"");
+        row("empty quotes", b("[Bounds]\nForm1.Bounds=''\n"), true, "");
+        row("quotes that differ stay", b("[Bounds]\nForm1.Bounds=\"1,2'\n"), true, "\"1,2'");
+        row("a lone quote stays", b("[Bounds]\nForm1.Bounds=\"\n"), true, "\"");
+        row("quotes not around the value stay", b("[Bounds]\nForm1.Bounds=\"1\",\"2\" ;\n"), true,
+            "\"1\",\"2\" ;");
+
+        // UTF-16 LE files are read in their own characters.
+        row("UTF-16 LE", utf16(u"[Bounds]\r\nForm1.Bounds=0,-1,-1\r\n"), true, "0,-1,-1");
+        row("UTF-16 LE, CR only and quoted", utf16(u"[Bounds]\rForm1.Bounds='1,2'\r"), true, "1,2");
+        row("UTF-16 LE, Japanese around",
+            utf16(u"; 位置\r\n[位置]\r\nForm1.Bounds=9\r\n[Bounds]\r\nForm1.Bounds=3"), true, "3");
+        // U+0A0A and U+0D0D hold line-end bytes but are no line ends.
+        row("UTF-16 LE, characters with line-end bytes",
+            utf16(u"[Bounds]\n\u0A0D\u0D0AForm1.Bounds=1\u0A0A2\n"), false);
+        row("UTF-16 LE, a value with line-end bytes", utf16(u"[Bounds]\nForm1.Bounds=1\u0A0A2\n"),
+            true,
+            "1\xE0\xA8\x8A"
+            "2");
+        row("UTF-16 without its mark", utf16(u"[Bounds]\nForm1.Bounds=1\n", false), false);
+        row("the mark before 8-bit text", b("\xFF\xFE[Bounds]\nForm1.Bounds=1\n"), false);
 
         // Names compare ASCII case only: UTF-8 bytes of other letters must be the same.
         QTest::newRow("Japanese section")
@@ -169,10 +211,40 @@ private slots:
             b("[Bounds\nForm1.Bounds=old\n[Bounds]\nForm1.Bounds=new\n"));
         row("header without ] ends the section", b("[Bounds]\nA=1\n[Other\nForm1.Bounds=old\n"),
             b("[Bounds]\nA=1\nForm1.Bounds=new\n[Other\nForm1.Bounds=old\n"));
-        row("lone CR is no line end", b("[Sound]\rVolume=3\n"),
-            b("[Sound]\rVolume=3\n[Bounds]\nForm1.Bounds=new\n"));
+        row("CR only, key replaced", b("[Bounds]\rForm1.Bounds=old\r[Next]\rB=2\r"),
+            b("[Bounds]\rForm1.Bounds=new\r[Next]\rB=2\r"));
+        row("CR only, key added", b("[Bounds]\rA=1\r\r[Next]\r"),
+            b("[Bounds]\rA=1\rForm1.Bounds=new\r\r[Next]\r"));
+        row("CR only, section added", b("[Sound]\rVolume=3\r"),
+            b("[Sound]\rVolume=3\r[Bounds]\rForm1.Bounds=new\r"));
+        row("CR only, no final line end", b("[Sound]\rVolume=3"),
+            b("[Sound]\rVolume=3\r[Bounds]\rForm1.Bounds=new\r"));
+        row("first line end CR, then LF", b("[Sound]\rVolume=3\n"),
+            b("[Sound]\rVolume=3\n[Bounds]\rForm1.Bounds=new\r"));
+        row("a rewritten line keeps its own line end",
+            b("[Bounds]\r\nA=1\nForm1.Bounds=old\rB=2\r\n"),
+            b("[Bounds]\r\nA=1\nForm1.Bounds=new\rB=2\r\n"));
         row("file ending in a lone CR", b("[Bounds]\nA=1\r"),
-            b("[Bounds]\nA=1\r\nForm1.Bounds=new\n"));
+            b("[Bounds]\nA=1\rForm1.Bounds=new\n"));
+        row("quoted value replaced unquoted", b("[Bounds]\r\nForm1.Bounds=\"old\"\r\n"),
+            b("[Bounds]\r\nForm1.Bounds=new\r\n"));
+        // UTF-16 LE files are written in UTF-16 LE, the mark and every other character kept.
+        row("UTF-16 LE, quoted key replaced",
+            utf16(u"[Bounds]\r\nForm1.Bounds=\"old\"\r\n[Next]\r\n"),
+            utf16(u"[Bounds]\r\nForm1.Bounds=new\r\n[Next]\r\n"));
+        row("UTF-16 LE, CR only, key added", utf16(u"[Bounds]\rA=1\r"),
+            utf16(u"[Bounds]\rA=1\rForm1.Bounds=new\r"));
+        row("UTF-16 LE, section added", utf16(u"; 位置\r\n"),
+            utf16(u"; 位置\r\n[Bounds]\r\nForm1.Bounds=new\r\n"));
+        row("UTF-16 LE mark alone", b("\xFF\xFE"), utf16(u"[Bounds]\nForm1.Bounds=new\n"));
+        row("UTF-16 LE, every other character kept",
+            utf16(u"\xD800;\U0001F600\0\u0A0D\n[Bounds]\nForm1.Bounds=\u0A0Aold\nZ=\xFEFF\xDC00"),
+            utf16(u"\xD800;\U0001F600\0\u0A0D\n[Bounds]\nForm1.Bounds=new\nZ=\xFEFF\xDC00"));
+        row("UTF-16 LE, an odd last byte stays last", utf16(u"[Sound]\r\n") + "A",
+            utf16(u"[Sound]\r\n[Bounds]\r\nForm1.Bounds=new\r\n") + "A");
+        QTest::newRow("UTF-16 LE, Japanese section")
+            << utf16(u"[音]\r\n") << QByteArray("位置") << k << b("1")
+            << utf16(u"[音]\r\n[位置]\r\nForm1.Bounds=1\r\n");
         QTest::newRow("Japanese section") << b("[音]\r\n") << QByteArray("位置") << k << b("1")
                                           << b("[音]\r\n[位置]\r\nForm1.Bounds=1\r\n");
 
@@ -202,6 +274,18 @@ private slots:
             }
         }
     }
+    // 2000 random UTF-16 characters before and after the placement's line stay as they were.
+    void utf16NoiseStays() {
+        const QByteArray mark = "\xFF\xFE";
+        const QByteArray before = noise(16, 4000), after = noise(17, 4000);
+        const QByteArray text =
+            mark + before + utf16(u"\n[Bounds]\r\nForm1.Bounds= old \r\n", false) + after;
+        const QByteArray written = IniText::withValue(text, "Bounds", "Form1.Bounds", "new");
+        QCOMPARE(written,
+                 mark + before + utf16(u"\n[Bounds]\r\nForm1.Bounds=new\r\n", false) + after);
+        QCOMPARE(shown(IniText::value(written, "Bounds", "Form1.Bounds")), shown("new"));
+    }
+
     void withValue() {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, section);

@@ -14,8 +14,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -518,7 +520,7 @@ private slots:
         QWidget* button = control("chargeButton");
 
         press();
-        m_clock.advance(qint64(3) * 16);
+        m_clock.advance(Player::holdTime(3));
         ErrorBox::report("Readme.txt を開けません");
         QApplication::processEvents();
         QCOMPARE(boxes.seen, QStringList{});
@@ -539,7 +541,7 @@ private slots:
         QVERIFY(!timer("gaugeTimer")->isEnabled());
         QVERIFY(timer("throwTimer")->isEnabled());
         QTRY_COMPARE(boxes.seen, QStringList{"Readme.txt を開けません | gauge stopped"});
-        m_clock.advance(qint64(10) * 16);
+        m_clock.advance(Player::holdTime(10));
         QCOMPARE(g().power(), 3);
         release();
         QCOMPARE(g().power(), 3);
@@ -553,10 +555,67 @@ private slots:
         QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(control("retryButton"), &out);
         m_form->setWindowState(Qt::WindowNoState);
-        m_clock.advance(qint64(3) * 16);
+        m_clock.advance(Player::holdTime(3));
         QVERIFY(timer("gaugeTimer")->isEnabled());
         release();
         QCOMPARE(g().power(), 3);
+    }
+
+    // A box raised while a window is being created opens before the window appears; the
+    // window appears once it is dismissed.
+    void boxesComeBeforeTheWindowBeingCreated_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("main window, Best.dat missing") << "main"
+                                                       << "Best.dat";
+        QTest::newRow("Readme viewer, Readme.txt missing") << "readme"
+                                                           << "Readme.txt";
+    }
+    void boxesComeBeforeTheWindowBeingCreated() {
+        QFETCH(QString, window);
+        QFETCH(QString, file);
+        if (window == "readme") {
+            start();
+            m_form->show();
+        }
+        ErrorBox::setSink({});
+        const auto sinkBack =
+            qScopeGuard([this] { ErrorBox::setSink([this](const QString& m) { m_errors << m; }); });
+        // What opens, in order: each box with the windows shown behind it, then each window.
+        QStringList seen;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, [&seen] {
+            const auto shown = [](const QWidget* besides) {
+                QStringList titles;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w != besides && w->isVisible())
+                        titles << w->windowTitle();
+                return titles;
+            };
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen << QFileInfo(box->text().section(u' ', 0, 0)).fileName() + " box over [" +
+                            shown(box).join(", ") + "]";
+                box->accept();
+                return;
+            }
+            for (const QString& title : shown(nullptr))
+                if (!seen.contains(title)) {
+                    seen << title;
+                    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                        dialog->reject();
+                }
+        });
+        watcher.start(0);
+        if (window == "main") {
+            start(QByteArray()); // no Best.dat
+            m_form->show();
+            QTRY_COMPARE(seen, (QStringList{file + " box over []", "ゲラポン"}));
+        } else {
+            QTRY_COMPARE(seen, QStringList{"ゲラポン"});
+            m_form->findChild<QAction*>("readmeAction")->trigger();
+            QCOMPARE(seen,
+                     (QStringList{"ゲラポン", file + " box over [ゲラポン]", "ゲラポンのReadme"}));
+        }
     }
 
     void poseIsReadAfreshEachTime() {

@@ -422,6 +422,61 @@ private slots:
         QCOMPARE(qint64(*(*items)[8]) - *(*items)[6], qint64(outer.height()));
     }
 
+    // Qt keeps no minimized or maximized positions: saved ones go back unchanged at the next
+    // save, and without them -1 is written.
+    void positionsQtLacksAreWrittenBack_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("written"); // the first five items written back
+        QTest::newRow("a player's positions")
+            << QByteArray("[Bounds]\nForm1.Bounds=0,5,6,7,8,100,100,702,475\n") << "0,5,6,7,8";
+        QTest::newRow("minimized, not resumed")
+            << QByteArray("[Bounds]\nForm1.Bounds=1,-32000,-32000,-4,-23,0,0,600,400\n")
+            << "0,-32000,-32000,-4,-23";
+        QTest::newRow("items that are no numbers")
+            << QByteArray("[Bounds]\nForm1.Bounds=0,x,6,,8,100,100,702,475\n") << "0,-1,6,-1,8";
+        QTest::newRow("no file") << QByteArray() << "0,-1,-1,-1,-1";
+        QTest::newRow("8 items") << QByteArray("[Bounds]\nForm1.Bounds=0,5,6,7,8,1,2,900\n")
+                                 << "0,-1,-1,-1,-1";
+    }
+    void positionsQtLacksAreWrittenBack() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, written);
+        if (!file.isNull())
+            QVERIFY(TestFiles::write(PlacementKeeper::iniFileName(), file));
+        Run run;
+        run.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&run.form));
+        run.close();
+        const QString saved =
+            IniFile::read(PlacementKeeper::iniFileName(), "Bounds", "Form1.Bounds");
+        QCOMPARE(saved.section(u',', 0, 4), written);
+    }
+
+    // An item that is not a number keeps the window's own value: before its first showing,
+    // the place its form moved it to (Qt's place of the outer frame) and its size.
+    void itemsThatAreNoNumbersKeepTheDesignedPlace_data() {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QRect>("outer");
+        QTest::newRow("top") << "0,-1,-1,-1,-1,100,x,702,520" << QRect(100, 175, 602, 345);
+        QTest::newRow("left and top") << "0,-1,-1,-1,-1,,y,702,520" << QRect(212, 175, 490, 345);
+        QTest::newRow("right and bottom")
+            << "0,-1,-1,-1,-1,100,50,r,b" << QRect(100, 50, 212 + 558 - 100, 175 + 359 - 50);
+        QTest::newRow("all four") << "0,-1,-1,-1,-1,a,b,c,d" << QRect(212, 175, 558, 359);
+    }
+    void itemsThatAreNoNumbersKeepTheDesignedPlace() {
+        QFETCH(QString, saved);
+        QFETCH(QRect, outer);
+        IniFile::write(PlacementKeeper::iniFileName(), "Bounds", "Form1.Bounds", saved);
+        QMainWindow form;
+        form.move(212, 175); // before the native window exists, as a form does
+        form.winId();
+        const QMargins frame = form.windowHandle()->frameMargins();
+        form.resize(QSize(558, 359).shrunkBy(frame)); // the outer size
+        auto* keeper = new PlacementKeeper(&form);
+        keeper->restore();
+        QCOMPARE(form.normalGeometry(), outer.marginsRemoved(frame));
+    }
+
     void saveBoundsOffNeitherRestoresNorSaves() {
         const QByteArray old = "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,10,20,610,420\n";
         QVERIFY(TestFiles::write(PlacementKeeper::iniFileName(), old));

@@ -299,6 +299,33 @@ private slots:
         QTRY_COMPARE(seen.size(), 2);
         QCOMPARE(seen, (QStringList{"ゲラポン|一つ目|1|1", "ゲラポン|二つ目|1|1"}));
     }
+
+    // A window being created opens its boxes at once, unless they are held: then they still
+    // wait for the hold to end.
+    void pendingBoxesOpenAtOnceUnlessHeld_data() {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("not held") << false;
+        QTest::newRow("held") << true;
+    }
+    void pendingBoxesOpenAtOnceUnlessHeld() {
+        QFETCH(bool, held);
+        QStringList seen;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&seen] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen << box->text();
+                box->accept();
+            }
+        });
+        answer.start(0);
+        ErrorBox::setHeld(held);
+        ErrorBox::report(QStringLiteral("Best.dat を開けません"));
+        ErrorBox::showPending();
+        QCOMPARE(seen, held ? QStringList() : QStringList{"Best.dat を開けません"});
+        QCOMPARE(ErrorBox::pending(), held ? QStringList{"Best.dat を開けません"} : QStringList());
+        ErrorBox::setHeld(false);
+        QTRY_COMPARE(seen, QStringList{"Best.dat を開けません"});
+    }
 };
 
 GERAPON_TEST_MAIN(PlatformTest)
