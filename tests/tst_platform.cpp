@@ -6,6 +6,7 @@
 #include "platform/Failure.h"
 #include "platform/IntervalTimer.h"
 #include "platform/Sprite.h"
+#include "platform/WindowFrame.h"
 #include "support/VirtualClock.h"
 
 #include <QApplication>
@@ -127,6 +128,28 @@ private slots:
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 QCOMPARE(out.pixel(x, y), checker.pixel(x / 2, y / 2));
+    }
+
+    // The X window manager gives its frame in device pixels; the window's geometry is in logical
+    // ones, rounded as Qt rounds the frame it reports later.
+    void frameInLogicalPixels_data() {
+        QTest::addColumn<QMargins>("device");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QMargins>("logical");
+        const QMargins openbox(1, 22, 1, 4);
+        QTest::newRow("100 %") << openbox << 1.0 << openbox;
+        QTest::newRow("125 %") << openbox << 1.25 << QMargins(1, 18, 1, 3);
+        QTest::newRow("150 %") << QMargins(3, 30, 3, 3) << 1.5 << QMargins(2, 20, 2, 2);
+        QTest::newRow("200 %, a half rounds up") << openbox << 2.0 << QMargins(1, 11, 1, 2);
+        QTest::newRow("200 %, a frame drawn for it")
+            << QMargins(2, 46, 2, 8) << 2.0 << QMargins(1, 23, 1, 4);
+        QTest::newRow("no ratio known") << openbox << 0.0 << openbox;
+    }
+    void frameInLogicalPixels() {
+        QFETCH(QMargins, device);
+        QFETCH(qreal, ratio);
+        QFETCH(QMargins, logical);
+        QCOMPARE(WindowFrame::logical(device, ratio), logical);
     }
 
     // Qt's own texts come in Japanese whatever the system's language.
