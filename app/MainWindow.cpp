@@ -12,6 +12,7 @@
 #include "platform/ScreenCentre.h"
 #include "platform/Sprite.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QMouseEvent>
@@ -131,6 +132,15 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_shownOnce = true;
     // Centred from the outer size, once; later showings keep wherever the player put it.
     centreOnScreen(*this);
+}
+
+void MainWindow::closeOnRequest() {
+    // A frame close is refused while a modal window is open; each closes in turn, the last one
+    // opened first.
+    while (QWidget* modal = QApplication::activeModalWidget())
+        if (!modal->close())
+            break;
+    close();
 }
 
 void MainWindow::start() {

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/SingleCopy.h"
 #include "platform/Application.h"
+#include "platform/StopSignals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
     }
 
     MainWindow form;
+    // Asked to stop by a signal, the window closes as through its frame: the placement is
+    // saved, the folder's lock released and the program ends with status 0.
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::received, &form, &MainWindow::closeOnRequest);
     form.show();
     return app.exec();
 }
