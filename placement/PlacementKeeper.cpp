@@ -74,6 +74,29 @@ void PlacementKeeper::restore() {
         placement.state = current.state;
     // Nothing here shows the window: it stays hidden until it is shown.
     placement.applyTo(*m_window, frame);
+    if (placement.state == WindowPlacement::Maximized)
+        m_maximizeAsked = m_window->normalGeometry().size();
+}
+
+void PlacementKeeper::settleRefusedMaximize() {
+    const QSize asked = *m_maximizeAsked;
+    m_maximizeAsked.reset();
+    // A window manager may refuse to maximize a window without a maximize box (xfwm4 does) and
+    // yet keep it listed as maximized, framed as a maximized window and deaf to a request to
+    // restore it. Shown at the very size it was given, the window is really normal: it is shown
+    // again without the state, after the event at hand.
+    if (!m_window->isMaximized() || m_window->size() != asked)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_window->isMaximized())
+                return;
+            m_window->hide();
+            m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
+            m_window->show();
+        },
+        Qt::QueuedConnection);
 }
 
 QMargins PlacementKeeper::frameMargins() {
@@ -106,6 +129,9 @@ bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::Expose:
+        if (m_maximizeAsked && m_watched->isExposed())
+            settleRefusedMaximize();
+        [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
         // Once the window manager has framed the window its frame is known for sure. By the

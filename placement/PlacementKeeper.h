@@ -59,10 +59,14 @@ public:
 private:
     void save();
     QMargins frameMargins();
+    void settleRefusedMaximize();
 
     QWidget* m_window;
     QPointer<QWindow> m_watched; // null once Qt has deleted the native window
     bool m_saveSize = true;
     bool m_resumeMinimized = false;
     std::optional<QMargins> m_frame; // the frame last seen around the normal window
+    // The size given to a window restored maximized, until its first showing tells whether the
+    // window manager maximized it.
+    std::optional<QSize> m_maximizeAsked;
 };
