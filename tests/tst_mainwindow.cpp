@@ -172,6 +172,13 @@ private slots:
     }
     void cleanup() { m_form.reset(); }
 
+    // The main window shows the desktop's icon set; no smaller picture of its own stands in.
+    void windowCarriesTheWholeIconSet() {
+        start();
+        QCOMPARE(m_form->windowIcon().availableSizes().size(), int(Application::kIconSizes.size()));
+        QCOMPARE(m_form->windowIcon().availableSizes().last(), QSize(256, 256));
+    }
+
     void piecesStandWhereTheGameSays() {
         start();
         QCOMPARE(control("target")->pos(), QPoint(82, 200));

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -69,6 +70,26 @@ private slots:
         const QByteArray xml = metainfo.readAll();
         QVERIFY(xml.contains("<id>" + id.toUtf8() + "</id>"));
         QVERIFY(xml.contains("<launchable type=\"desktop-id\">" + id.toUtf8() + ".desktop<"));
+    }
+
+    // Every window carries the whole icon set the desktop entry installs, picture for picture.
+    void windowIconIsTheDesktopSet() {
+        const QIcon icon = QApplication::windowIcon();
+        QList<QSize> sizes;
+        for (int side : Application::kIconSizes)
+            sizes << QSize(side, side);
+        QCOMPARE(icon.availableSizes(), sizes);
+        for (int side : Application::kIconSizes) {
+            const QImage shipped(
+                QStringLiteral(GERAPON_SOURCE_DIR
+                               "/desktop/icons/hicolor/%1x%1/apps/jp.gerapon.Gerapon.png")
+                    .arg(side));
+            QVERIFY(!shipped.isNull());
+            const QImage shown = icon.pixmap(QSize(side, side), 1.0).toImage();
+            QCOMPARE(shown.size(), shipped.size());
+            QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+                     shipped.convertToFormat(QImage::Format_ARGB32));
+        }
     }
 
     void enablingARunningTimerKeepsItsRhythm() {
