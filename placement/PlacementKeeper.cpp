@@ -76,6 +76,19 @@ void PlacementKeeper::restore() {
     placement.applyTo(*m_window, frame);
     if (placement.state == WindowPlacement::Maximized)
         m_maximizeAsked = m_window->normalGeometry().size();
+    m_outerAsked = QSize(placement.right - placement.left, placement.bottom - placement.top);
+    m_frameAsked = frame;
+}
+
+void PlacementKeeper::settleFrame() {
+    // Where the frame cannot be known before the first showing (on Wayland Qt draws it itself,
+    // once shown), the outer size was restored as if it had none: the window is made as much
+    // smaller as the frame turns out to be, before its first frame is drawn.
+    const QMargins frame = m_watched->frameMargins();
+    if (m_watched->windowStates() == Qt::WindowNoState && !frame.isNull() && frame != m_frameAsked)
+        m_window->resize(m_outerAsked->shrunkBy(frame));
+    if (m_watched->isExposed())
+        m_outerAsked.reset();
 }
 
 void PlacementKeeper::settleRefusedMaximize() {
@@ -134,6 +147,8 @@ bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {
         [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
+        if (m_outerAsked)
+            settleFrame();
         // Once the window manager has framed the window its frame is known for sure. By the
         // time the window is destroyed it may have been unframed, so keep the last one seen.
         if (m_watched->isExposed() && m_watched->windowStates() == Qt::WindowNoState)

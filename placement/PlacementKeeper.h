@@ -60,6 +60,7 @@ private:
     void save();
     QMargins frameMargins();
     void settleRefusedMaximize();
+    void settleFrame();
 
     QWidget* m_window;
     QPointer<QWindow> m_watched; // null once Qt has deleted the native window
@@ -69,4 +70,8 @@ private:
     // The size given to a window restored maximized, until its first showing tells whether the
     // window manager maximized it.
     std::optional<QSize> m_maximizeAsked;
+    // The outer size restored and the frame it was restored with, until the first showing shows
+    // the real frame.
+    std::optional<QSize> m_outerAsked;
+    QMargins m_frameAsked;
 };
