@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# On native Wayland (a headless weston, Qt drawing the window's frame itself): starts keep the
-# same size, with the ground strip whole and nothing under it, and a SIGTERM saves the placement.
+# On native Wayland (a headless weston, Qt drawing the window's frame itself), at scales 1 and 2:
+# starts keep the same size, with the ground strip whole and nothing under it, and a SIGTERM
+# saves the placement.
 exe=$1
 set -euo pipefail
 
@@ -25,7 +26,7 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export WAYLAND_DISPLAY=gerapon-e2e
 unset DISPLAY
-weston --backend=headless-backend.so --use-pixman --debug --width=1024 --height=768 \
+weston --backend=headless-backend.so --use-pixman --debug --width=2048 --height=1536 \
     --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$work/weston.log" 2>&1 &
 pids+=($!)
 for i in $(seq 100); do
@@ -85,18 +86,31 @@ saved_size() {
     echo "$((r - l)) $((b - t))"
 }
 
-boxes=() sizes=()
-for run in 1 2 3 4; do
-    start
-    # The whole width of the playfield, and the ground's 16 rows under its bevel, no more.
-    [[ "$box" == 550x16+* ]] || fail "start $run: the ground strip shows as $box, not 550 x 16"
-    stop
-    [[ -n "$(saved)" ]] || fail "start $run: SIGTERM saved nothing"
-    boxes+=("$box")
-    sizes+=("$(saved_size | tr ' ' x)")
-    [[ "${sizes[-1]}" == "${sizes[0]}" ]] || fail "start $run: saved ${sizes[-1]}, first ${sizes[0]}"
-done
-read -r w h <<<"$(saved_size)"
-# Qt's frame is the window's outer edge: the saved size holds it around the 550-wide playfield.
-((w > 550 && h > 313)) || fail "saved $w x $h leaves out the frame"
-echo "wayland: ground strip ${boxes[*]}; saved outer sizes ${sizes[*]}; last saved $(saved)"
+# starts SCALE N: N starts at QT_SCALE_FACTOR=SCALE from no gerapon.ini, each with the ground
+# strip the playfield's full width and its 16 rows under the bevel, and the same saved size;
+# SIGTERM ends each.
+starts() {
+    local scale=$1 n=$2 run boxes=() sizes=() w h gw gh
+    rm -f "$scratch/gerapon.ini"
+    for run in $(seq "$n"); do
+        QT_SCALE_FACTOR=$scale start
+        # At 200 % Qt's 3-pixel borders are 1.5 logical pixels: the content may come out half a
+        # logical pixel larger, never smaller.
+        IFS=x+ read -r gw gh _ <<<"$box"
+        ((gw >= 550 * scale && gw <= 551 * scale && gh >= 16 * scale && gh <= 17 * scale)) ||
+            fail "scale $scale, start $run: the ground strip shows as $box"
+        stop
+        [[ -n "$(saved)" ]] || fail "scale $scale, start $run: SIGTERM saved nothing"
+        boxes+=("$box")
+        sizes+=("$(saved_size | tr ' ' x)")
+        [[ "${sizes[-1]}" == "${sizes[0]}" ]] ||
+            fail "scale $scale, start $run: saved ${sizes[-1]}, first ${sizes[0]}"
+    done
+    read -r w h <<<"$(saved_size)"
+    # Qt's frame is the window's outer edge: the saved size holds it around the playfield.
+    ((w > 550 && h > 313)) || fail "scale $scale: saved $w x $h leaves out the frame"
+    echo "wayland at scale $scale: ground strip ${boxes[*]}; saved outer sizes ${sizes[*]}; last saved $(saved)"
+}
+
+starts 1 4
+starts 2 2
