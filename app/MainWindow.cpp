@@ -12,6 +12,7 @@
 #include "platform/ScreenCentre.h"
 #include "platform/Sprite.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHideEvent>
 #include <QLayout>
@@ -147,6 +148,15 @@ void MainWindow::chargeLost() {
     m_chargeHeld = false;
     m_driver->run([this] { m_game.releaseCharge(); });
     ErrorBox::setHeld(false);
+}
+
+void MainWindow::closeOnRequest() {
+    // A frame close is refused while a modal window is open; each closes in turn, the last one
+    // opened first.
+    while (QWidget* modal = QApplication::activeModalWidget())
+        if (!modal->close())
+            break;
+    close();
 }
 
 void MainWindow::resetBest() {

@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/core/FileError.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/StopSignals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
     }
 
     MainWindow form;
+    // Asked to stop by a signal, the window closes as through its frame: the placement is
+    // saved, the folder's lock released and the program ends with status 0.
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::received, &form, &MainWindow::closeOnRequest);
     form.show();
     return app.exec();
 }

@@ -95,6 +95,42 @@ void PlacementKeeper::restore() {
     // Qt keeps no minimized or maximized positions: the saved ones go back as they came.
     m_minPosition = placement.minPosition;
     m_maxPosition = placement.maxPosition;
+    if (placement.state == WindowPlacement::Maximized)
+        m_maximizeAsked = m_window->normalGeometry().size();
+    m_outerAsked = QSize(placement.right - placement.left, placement.bottom - placement.top);
+    m_frameAsked = frame;
+}
+
+void PlacementKeeper::settleFrame() {
+    // Where the frame cannot be known before the first showing (on Wayland Qt draws it itself,
+    // once shown), the outer size was restored as if it had none: the window is made as much
+    // smaller as the frame turns out to be, before its first frame is drawn.
+    const QMargins frame = m_watched->frameMargins();
+    if (m_watched->windowStates() == Qt::WindowNoState && !frame.isNull() && frame != m_frameAsked)
+        m_window->resize(m_outerAsked->shrunkBy(frame));
+    if (m_watched->isExposed())
+        m_outerAsked.reset();
+}
+
+void PlacementKeeper::settleRefusedMaximize() {
+    const QSize asked = *m_maximizeAsked;
+    m_maximizeAsked.reset();
+    // A window manager may refuse to maximize a window without a maximize box (xfwm4 does) and
+    // yet keep it listed as maximized, framed as a maximized window and deaf to a request to
+    // restore it. Shown at the very size it was given, the window is really normal: it is shown
+    // again without the state, after the event at hand.
+    if (!m_window->isMaximized() || m_window->size() != asked)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_window->isMaximized())
+                return;
+            m_window->hide();
+            m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
+            m_window->show();
+        },
+        Qt::QueuedConnection);
 }
 
 QMargins PlacementKeeper::frameMargins() {
@@ -130,8 +166,13 @@ bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::Expose:
+        if (m_maximizeAsked && m_watched->isExposed())
+            settleRefusedMaximize();
+        [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
+        if (m_outerAsked)
+            settleFrame();
         // Once the window manager has framed the window its frame is known for sure. By the
         // time the window is destroyed it may have been unframed, so keep the last one seen.
         if (m_watched->isExposed() && m_watched->windowStates() == Qt::WindowNoState)

@@ -1,8 +1,10 @@
 #include "platform/Application.h"
 
 #include "platform/Fonts.h"
+#include "platform/WindowClass.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
@@ -14,6 +16,8 @@ void setUp() {
     QApplication::setApplicationName(QStringLiteral("ゲラポン"));
     // Docks and task bars group the window with the launcher that has this desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("jp.gerapon.Gerapon"));
+    WindowClass::install();
+    QApplication::setWindowIcon(icon());
     Fonts::installSubstitutions();
     // Raised, bevelled button faces: the playfield's panels and buttons are drawn for them.
     if (QStyle* raised = QStyleFactory::create(QStringLiteral("Windows")))
@@ -26,6 +30,13 @@ void setUp() {
         QApplication::installTranslator(qtTexts);
     else
         delete qtTexts;
+}
+
+QIcon icon() {
+    QIcon icon;
+    for (int side : kIconSizes)
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(side), QSize(side, side));
+    return icon;
 }
 
 } // namespace Application

@@ -112,8 +112,18 @@ QMargins margins(QWindow* window) {
         return {};
     if (!window->isVisible())
         if (auto fromManager = askWindowManager(window))
-            return *fromManager;
+            return logical(*fromManager, window->devicePixelRatio());
     return window->frameMargins();
+}
+
+QMargins logical(QMargins device, qreal ratio) {
+    if (ratio <= 0)
+        return device;
+    // Rounded as Qt rounds the frame it reports once the window is up, so that a frame asked for
+    // before the first showing and one seen later are the same number of logical pixels.
+    const qreal scale = 1.0 / ratio;
+    return {qRound(device.left() * scale), qRound(device.top() * scale),
+            qRound(device.right() * scale), qRound(device.bottom() * scale)};
 }
 
 } // namespace WindowFrame

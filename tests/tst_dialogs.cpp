@@ -314,6 +314,7 @@ private slots:
         AboutDialog box;
         const auto* icon = box.findChild<Sprite*>(QStringLiteral("icon"));
         QVERIFY(!icon->picture().isNull());
+        QCOMPARE(icon->picture().size(), QSize(32, 32)); // the 32 x 32 picture, not the set
         QVERIFY(icon->isStretched());
         QCOMPARE(icon->size(), QSize(33, 33));
         QCOMPARE(box.findChild<QLabel*>(QStringLiteral("productLabel"))->text(),

@@ -4,9 +4,11 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/Sprite.h"
+#include "platform/WindowFrame.h"
 #include "platform/core/Failure.h"
 #include "platform/core/IntervalTimer.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/StopSignals.h"
 #include "support/TestFiles.h"
 #include "support/VirtualClock.h"
 
@@ -14,10 +16,13 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
+#include <csignal>
 #include <stdexcept>
 
 namespace {
@@ -109,6 +114,26 @@ private slots:
         QVERIFY(xml.contains("<launchable type=\"desktop-id\">" + id.toUtf8() + ".desktop<"));
     }
 
+    // Every window carries the whole icon set the desktop entry installs, picture for picture.
+    void windowIconIsTheDesktopSet() {
+        const QIcon icon = QApplication::windowIcon();
+        QList<QSize> sizes;
+        for (int side : Application::kIconSizes)
+            sizes << QSize(side, side);
+        QCOMPARE(icon.availableSizes(), sizes);
+        for (int side : Application::kIconSizes) {
+            const QImage shipped(
+                QStringLiteral(GERAPON_SOURCE_DIR
+                               "/desktop/icons/hicolor/%1x%1/apps/jp.gerapon.Gerapon.png")
+                    .arg(side));
+            QVERIFY(!shipped.isNull());
+            const QImage shown = icon.pixmap(QSize(side, side), 1.0).toImage();
+            QCOMPARE(shown.size(), shipped.size());
+            QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+                     shipped.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+
     void enablingARunningTimerKeepsItsRhythm() {
         VirtualClock clock;
         IntervalTimer timer(100, true, nullptr, &clock);
@@ -169,6 +194,72 @@ private slots:
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 QCOMPARE(out.pixel(x, y), checker.pixel(x / 2, y / 2));
+    }
+
+    // The X window manager gives its frame in device pixels; the window's geometry is in logical
+    // ones, rounded as Qt rounds the frame it reports later.
+    void frameInLogicalPixels_data() {
+        QTest::addColumn<QMargins>("device");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QMargins>("logical");
+        const QMargins openbox(1, 22, 1, 4);
+        QTest::newRow("100 %") << openbox << 1.0 << openbox;
+        QTest::newRow("125 %") << openbox << 1.25 << QMargins(1, 18, 1, 3);
+        QTest::newRow("150 %") << QMargins(3, 30, 3, 3) << 1.5 << QMargins(2, 20, 2, 2);
+        QTest::newRow("200 %, a half rounds up") << openbox << 2.0 << QMargins(1, 11, 1, 2);
+        QTest::newRow("200 %, a frame drawn for it")
+            << QMargins(2, 46, 2, 8) << 2.0 << QMargins(1, 23, 1, 4);
+        QTest::newRow("no ratio known") << openbox << 0.0 << openbox;
+    }
+    void frameInLogicalPixels() {
+        QFETCH(QMargins, device);
+        QFETCH(qreal, ratio);
+        QFETCH(QMargins, logical);
+        QCOMPARE(WindowFrame::logical(device, ratio), logical);
+    }
+
+    // Each stop signal reaches the GUI thread once, by its number, and leaves the process running.
+    void stopSignalsArriveOnTheGuiThread() {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(signal, SIG_DFL);
+        StopSignals stop;
+        QSignalSpy spy(&stop, &StopSignals::received);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGTERM})
+            QVERIFY(std::raise(signal) == 0);
+        QTRY_COMPARE(spy.count(), 4);
+        QCOMPARE(spy[0][0].toInt(), SIGTERM);
+        QCOMPARE(spy[1][0].toInt(), SIGINT);
+        QCOMPARE(spy[2][0].toInt(), SIGHUP);
+        QCOMPARE(spy[3][0].toInt(), SIGTERM);
+    }
+
+    // Started with a signal ignored (nohup), the game leaves it ignored; once the catcher goes,
+    // the handlers it found are back.
+    void stopSignalsKeepWhatTheyFound() {
+        std::signal(SIGHUP, SIG_IGN);
+        std::signal(SIGTERM, SIG_DFL);
+        static int s_seen = 0;
+        std::signal(SIGINT, [](int) { ++s_seen; });
+        {
+            StopSignals stop;
+            QSignalSpy spy(&stop, &StopSignals::received);
+            QVERIFY(!stop.catches(SIGHUP));
+            QVERIFY(stop.catches(SIGTERM));
+            QVERIFY(stop.catches(SIGINT));
+            QVERIFY(std::raise(SIGHUP) == 0); // ignored: nothing happens
+            QVERIFY(std::raise(SIGINT) == 0);
+            QTRY_COMPARE(spy.count(), 1);
+            QCOMPARE(s_seen, 0);
+        }
+        QVERIFY(std::raise(SIGINT) == 0);
+        QCOMPARE(s_seen, 1);
+        struct sigaction now = {};
+        QVERIFY(::sigaction(SIGTERM, nullptr, &now) == 0);
+        QVERIFY(now.sa_handler == SIG_DFL);
+        QVERIFY(::sigaction(SIGHUP, nullptr, &now) == 0);
+        QVERIFY(now.sa_handler == SIG_IGN);
+        std::signal(SIGHUP, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
     }
 
     // Qt's own texts come in Japanese whatever the system's language.

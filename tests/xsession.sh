@@ -14,11 +14,13 @@ x_cleanup() {
 }
 trap x_cleanup EXIT
 
-# start_x [WxH]: Xvfb on the first free display, then openbox. Another X server may take a
-# display number between the look and the start, so a display that does not come up is left
-# for the next one.
+# start_x [WxH [WINDOW_MANAGER...]]: Xvfb on the first free display, then the window manager's
+# command (openbox unless given). Another X server may take a display number between the look
+# and the start, so a display that does not come up is left for the next one.
 start_x() {
     local geometry=${1:-1024x768} n i xpid wmpid
+    local wm=("${@:2}")
+    ((${#wm[@]})) || wm=(openbox)
     for n in $(seq 90 160); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
         Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp >/dev/null 2>&1 &
@@ -33,7 +35,7 @@ start_x() {
             wait "$xpid" 2>/dev/null || true
             continue
         fi
-        openbox >/dev/null 2>&1 &
+        "${wm[@]}" >/dev/null 2>&1 &
         wmpid=$!
         # the window manager is up once it has claimed the root window
         for i in $(seq 100); do

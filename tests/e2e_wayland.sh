@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# On native Wayland (a headless weston, Qt drawing the window's frame itself), at scales 1 and 2:
+# starts keep the same size, with the ground strip whole and nothing under it, and a SIGTERM
+# saves the placement.
+exe=$1
+set -euo pipefail
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+chmod 700 "$work"
+pids=()
+cleanup() {
+    local p
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# weston's own folder; screenshots are allowed with --debug.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export WAYLAND_DISPLAY=gerapon-e2e
+unset DISPLAY
+weston --backend=headless-backend.so --use-pixman --debug --width=2048 --height=1536 \
+    --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$work/weston.log" 2>&1 &
+pids+=($!)
+for i in $(seq 100); do
+    [[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]] && break
+    sleep 0.1
+done
+[[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]] || fail "weston did not start: $(cat "$work/weston.log")"
+
+scratch=$work/game
+mkdir "$scratch"
+cp -a "$(dirname "$exe")"/. "$scratch"/
+rm -f "$scratch"/*.ini "$scratch"/gerapon.lock
+mkdir "$work/shots"
+
+# ground: the ground strip's box on the screen, "WxH+X+Y"; empty while none shows.
+ground() {
+    local shot
+    rm -f "$work"/shots/*.png
+    (cd "$work/shots" && weston-screenshooter >/dev/null 2>&1) || return 0
+    shot=$(ls "$work"/shots/*.png 2>/dev/null | head -n 1)
+    [[ -n "$shot" ]] || return 0
+    convert "$shot" -fill white +opaque '#800000' -format '%@' info:- 2>/dev/null |
+        grep -v '^0x0' || true
+}
+
+# start: the game on Wayland from its folder; waits until its ground strip shows.
+start() {
+    (cd "$scratch" && QT_QPA_PLATFORM=wayland exec ./gerapon) 2>"$work/game.log" &
+    game=$!
+    pids+=("$game")
+    box=
+    for i in $(seq 75); do
+        box=$(ground)
+        [[ -n "$box" ]] && break
+        kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$work/game.log")"
+        sleep 0.2
+    done
+    [[ -n "$box" ]] || fail "no window with the ground strip appeared"
+}
+
+# stop: SIGTERM, then the status must be 0 and the lock gone.
+stop() {
+    local status=0
+    kill -TERM "$game"
+    wait "$game" || status=$?
+    [[ $status -eq 0 ]] || fail "the game ended with status $status: $(cat "$work/game.log")"
+    [[ ! -e "$scratch/gerapon.lock" ]] || fail "gerapon.lock was left"
+}
+
+saved() {
+    sed -n 's/^Form1\.Bounds=//p' "$scratch/gerapon.ini" 2>/dev/null || true
+}
+# saved_size: the saved outer size, "W H".
+saved_size() {
+    local l t r b
+    IFS=, read -r _ _ _ _ _ l t r b <<<"$(saved)"
+    echo "$((r - l)) $((b - t))"
+}
+
+# starts SCALE N: N starts at QT_SCALE_FACTOR=SCALE from no gerapon.ini, each with the ground
+# strip the playfield's full width and its 16 rows under the bevel, and the same saved size;
+# SIGTERM ends each.
+starts() {
+    local scale=$1 n=$2 run boxes=() sizes=() w h gw gh
+    rm -f "$scratch/gerapon.ini"
+    for run in $(seq "$n"); do
+        QT_SCALE_FACTOR=$scale start
+        # At 200 % Qt's 3-pixel borders are 1.5 logical pixels: the content may come out half a
+        # logical pixel larger, never smaller.
+        IFS=x+ read -r gw gh _ <<<"$box"
+        ((gw >= 550 * scale && gw <= 551 * scale && gh >= 16 * scale && gh <= 17 * scale)) ||
+            fail "scale $scale, start $run: the ground strip shows as $box"
+        stop
+        [[ -n "$(saved)" ]] || fail "scale $scale, start $run: SIGTERM saved nothing"
+        boxes+=("$box")
+        sizes+=("$(saved_size | tr ' ' x)")
+        [[ "${sizes[-1]}" == "${sizes[0]}" ]] ||
+            fail "scale $scale, start $run: saved ${sizes[-1]}, first ${sizes[0]}"
+    done
+    read -r w h <<<"$(saved_size)"
+    # Qt's frame is the window's outer edge: the saved size holds it around the playfield.
+    ((w > 550 && h > 313)) || fail "scale $scale: saved $w x $h leaves out the frame"
+    echo "wayland at scale $scale: ground strip ${boxes[*]}; saved outer sizes ${sizes[*]}; last saved $(saved)"
+}
+
+starts 1 4
+starts 2 2
