@@ -68,7 +68,7 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
     connect(ui->aboutAction, &QAction::triggered, this,
             [this] { m_driver->run([this] { showAbout(); }); });
     m_placement->setResumeMinimized(false);
-    m_placement->setSaveSize(true);
+    m_placement->setEnabled(true);
     // The form is set up: the saved size and state apply before it is first shown.
     m_placement->restore();
 

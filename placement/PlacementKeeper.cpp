@@ -1,6 +1,7 @@
 #include "placement/PlacementKeeper.h"
 
 #include "placement/IniFile.h"
+#include "placement/IniLocation.h"
 #include "platform/ErrorBox.h"
 #include "platform/WindowFrame.h"
 #include "platform/core/Failure.h"
@@ -24,48 +25,17 @@ PlacementKeeper::~PlacementKeeper() {
         m_watched->removeEventFilter(this);
 }
 
-QString PlacementKeeper::iniFileName() {
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    return QDir(exe.absolutePath()).filePath(exe.completeBaseName() + QStringLiteral(".ini"));
-}
-
-PlacementKeeper::IniFiles PlacementKeeper::iniFiles(const QString& besideExecutable,
-                                                    bool folderWritable,
-                                                    const QString& stateFolder) {
-    if (folderWritable)
-        return {besideExecutable, besideExecutable};
-    const QString own = QDir(stateFolder).filePath(QFileInfo(besideExecutable).fileName());
-    return {QFileInfo::exists(own) || !QFileInfo::exists(besideExecutable) ? own : besideExecutable,
-            own};
-}
-
-PlacementKeeper::IniFiles PlacementKeeper::iniFiles() {
-    const QString beside = iniFileName();
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!QDir::isAbsolutePath(state)) // unset, empty or relative: the default
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return iniFiles(beside, mayWriteBeside(QFileInfo(beside).absolutePath()),
-                    QDir(state).filePath(QStringLiteral("gerapon")));
-}
-
-bool PlacementKeeper::mayWriteBeside(const QString& executableFolder) {
-    const QString folder = QDir::cleanPath(QFileInfo(executableFolder).absoluteFilePath());
-    if (folder == QStringLiteral("/usr") || folder.startsWith(QStringLiteral("/usr/")))
-        return false;
-    return QFileInfo(folder).isWritable();
-}
-
 void PlacementKeeper::restore() {
     if (!m_watched) {
         m_window->winId(); // creates the native window when it does not exist yet
         m_watched = m_window->windowHandle();
         m_watched->installEventFilter(this);
     }
-    if (!m_saveSize)
+    if (!m_enabled)
         return;
     // Someone else's link in the placement's place is never written through; the player hears
     // of it now, while there is a window to say it in, not only on the console at closing.
-    const IniFiles files = iniFiles();
+    const IniLocation::Files files = IniLocation::forThisProgram();
     if (const QString why = SafeSave::linkRefusal(files.writeTo); !why.isEmpty())
         ErrorBox::report(FileError::message(files.writeTo, QStringLiteral("書き込めません"), why));
     const auto items = WindowPlacement::parse(IniFile::read(files.readFrom, kSection, kKey));
@@ -140,7 +110,7 @@ QMargins PlacementKeeper::frameMargins() {
 }
 
 void PlacementKeeper::save() {
-    const QString file = iniFiles().writeTo;
+    const QString file = IniLocation::forThisProgram().writeTo;
     QDir().mkpath(QFileInfo(file).absolutePath()); // the state folder may not exist yet
     WindowPlacement placement = WindowPlacement::of(*m_window, frameMargins());
     placement.minPosition = m_minPosition;
@@ -155,7 +125,7 @@ bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::PlatformSurface:
         if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
                 QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed &&
-            m_saveSize) {
+            m_enabled) {
             // The window is going away and the program with it: there is no one left to show
             // a box to, so a failure is only reported on the console.
             try {

@@ -26,35 +26,15 @@ public:
     explicit PlacementKeeper(QWidget* window);
     ~PlacementKeeper() override;
 
-    // Whether to save at the end and restore at the start (on by default).
-    bool saveSize() const { return m_saveSize; }
-    void setSaveSize(bool on) { m_saveSize = on; }
+    // Whether the placement is remembered: restored at the start and saved at the end (on by
+    // default).
+    void setEnabled(bool on) { m_enabled = on; }
     // Whether a saved minimized state is applied (off by default).
-    bool resumeMinimized() const { return m_resumeMinimized; }
     void setResumeMinimized(bool on) { m_resumeMinimized = on; }
 
     // Call once the window is set up, before it is first shown: starts watching its native
     // window (creating it) and applies the saved placement.
     void restore();
-
-    // The executable's full path with its extension, if any, replaced by ".ini".
-    static QString iniFileName();
-
-    // Where the placement is read from and written to. Beside the executable, so that each copy
-    // of the game keeps its own. Where that folder cannot be written (an installed game), in the
-    // user's state folder instead, though a file beside the executable is still read until the
-    // user has one of their own.
-    struct IniFiles {
-        QString readFrom;
-        QString writeTo;
-    };
-    static IniFiles iniFiles(const QString& besideExecutable, bool folderWritable,
-                             const QString& stateFolder);
-    // The same for this program: $XDG_STATE_HOME/gerapon, by default ~/.local/state/gerapon.
-    static IniFiles iniFiles();
-    // Whether the placement may be written in the executable's folder: never in an installed
-    // game's (under /usr), even for an admin who could, since all its users read the file there.
-    static bool mayWriteBeside(const QString& executableFolder);
 
     // Sees every event of the native window before the window does, and passes each one on.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,7 +47,7 @@ private:
 
     QWidget* m_window;
     QPointer<QWindow> m_watched; // null once Qt has deleted the native window
-    bool m_saveSize = true;
+    bool m_enabled = true;
     bool m_resumeMinimized = false;
     std::optional<QMargins> m_frame; // the frame last seen around the normal window
     // Restored to be saved again unchanged; none (-1, -1) when nothing was restored.

@@ -3,6 +3,7 @@
 #include "support/TestMain.h"
 
 #include "app/MainWindow.h"
+#include "placement/IniLocation.h"
 #include "placement/PlacementKeeper.h"
 #include "platform/ErrorBox.h"
 #include "platform/Sprite.h"
@@ -209,7 +210,7 @@ private slots:
     }
     void maximizedStartKeepsTheNormalSize() {
         QFETCH(bool, minimizeBeforeClosing);
-        const QString ini = PlacementKeeper::iniFileName();
+        const QString ini = IniLocation::besideExecutable();
         QVERIFY(TestFiles::write(ini, "[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\n"));
         start();
         m_form->show();
@@ -425,7 +426,7 @@ private slots:
         QFETCH(int, signal);
         QFETCH(QString, open);
         std::signal(signal, SIG_DFL); // as a program started from a desktop finds it
-        QFile::remove(PlacementKeeper::iniFileName());
+        QFile::remove(IniLocation::besideExecutable());
         start(record(4));
         QVERIFY(TestFiles::write("Readme.txt", "Readme\r\n"));
         StopSignals stop;
@@ -452,9 +453,9 @@ private slots:
         QCOMPARE(g().best(), 4); // the reset box was answered no
         QVERIFY(m_errors.isEmpty());
         m_form.reset();
-        QVERIFY(TestFiles::read(PlacementKeeper::iniFileName())
+        QVERIFY(TestFiles::read(IniLocation::besideExecutable())
                     .startsWith("[Bounds]\nForm1.Bounds=0,"));
-        QFile::remove(PlacementKeeper::iniFileName());
+        QFile::remove(IniLocation::besideExecutable());
     }
 
     void brokenPosesAreReportedAndTheGameGoesOn_data() {

@@ -4,6 +4,7 @@
 #include "support/TestMain.h"
 
 #include "placement/IniFile.h"
+#include "placement/IniLocation.h"
 #include "placement/PlacementKeeper.h"
 #include "platform/ErrorBox.h"
 #include "platform/core/Failure.h"
@@ -43,8 +44,8 @@ class PlacementTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QFile::remove(PlacementKeeper::iniFileName()); }
-    void cleanupTestCase() { QFile::remove(PlacementKeeper::iniFileName()); }
+    void init() { QFile::remove(IniLocation::besideExecutable()); }
+    void cleanupTestCase() { QFile::remove(IniLocation::besideExecutable()); }
 
     // --- the placement string ---
 
@@ -234,7 +235,8 @@ private slots:
 
     void fileLiesBesideTheExecutable() {
         const QString exe = QCoreApplication::applicationFilePath();
-        QCOMPARE(PlacementKeeper::iniFileName(), exe + QStringLiteral(".ini")); // no extension here
+        QCOMPARE(IniLocation::besideExecutable(),
+                 exe + QStringLiteral(".ini")); // no extension here
     }
 
     // An installed game, whose folder the player cannot write, keeps the placement in the
@@ -256,7 +258,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("usr"));
         folder.replace("<temp>", dir.path());
-        QCOMPARE(PlacementKeeper::mayWriteBeside(folder), beside);
+        QCOMPARE(IniLocation::mayWriteBeside(folder), beside);
     }
 
     void iniFilesWhereTheFolderIsReadOnly_data() {
@@ -291,8 +293,7 @@ private slots:
             QVERIFY(TestFiles::write(beside, "[Bounds]\n"));
         if (ownExists)
             QVERIFY(TestFiles::write(own, "[Bounds]\n"));
-        const auto files =
-            PlacementKeeper::iniFiles(beside, writable, dir.filePath("state/gerapon"));
+        const auto files = IniLocation::choose(beside, writable, dir.filePath("state/gerapon"));
         QCOMPARE(files.readFrom, readFrom == "own" ? own : beside);
         QCOMPARE(files.writeTo, writeTo == "own" ? own : beside);
     }
@@ -300,14 +301,14 @@ private slots:
     void firstRunRestoresNothingAndSavesOnDestroy() {
         Run run;
         QCOMPARE(run.form.size(), QSize(558, 359));
-        QVERIFY(!QFile::exists(PlacementKeeper::iniFileName()));
+        QVERIFY(!QFile::exists(IniLocation::besideExecutable()));
         run.form.move(40, 30);
         run.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&run.form));
         const QRect outer = run.form.frameGeometry();
         run.close();
         const QString saved =
-            IniFile::read(PlacementKeeper::iniFileName(), "Bounds", "Form1.Bounds");
+            IniFile::read(IniLocation::besideExecutable(), "Bounds", "Form1.Bounds");
         QCOMPARE(saved, QStringLiteral("0,-1,-1,-1,-1,%1,%2,%3,%4")
                             .arg(outer.x())
                             .arg(outer.y())
@@ -349,7 +350,7 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(bool, resumeIconic);
         QFETCH(Qt::WindowStates, state);
-        IniFile::write(PlacementKeeper::iniFileName(), "Bounds", "Form1.Bounds", saved);
+        IniFile::write(IniLocation::besideExecutable(), "Bounds", "Form1.Bounds", saved);
         QMainWindow form;
         form.setObjectName(QStringLiteral("Form1"));
         auto* keeper = new PlacementKeeper(&form);
@@ -373,7 +374,7 @@ private slots:
     }
     void unusableEntryChangesNothing() {
         QFETCH(QByteArray, file);
-        QVERIFY(TestFiles::write(PlacementKeeper::iniFileName(), file));
+        QVERIFY(TestFiles::write(IniLocation::besideExecutable(), file));
         Run run;
         QCOMPARE(run.form.size(), QSize(558, 359));
         QCOMPARE(run.form.windowState(), Qt::WindowNoState);
@@ -400,7 +401,7 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(int, width);
         QFETCH(int, height);
-        QVERIFY(TestFiles::write(PlacementKeeper::iniFileName(),
+        QVERIFY(TestFiles::write(IniLocation::besideExecutable(),
                                  "[Bounds]\nForm1.Bounds=" + saved.toLatin1() + "\n"));
         Run run;
         const QMargins frame = run.form.windowHandle()->frameMargins();
@@ -416,7 +417,7 @@ private slots:
         QCOMPARE(run.form.size(), outer.shrunkBy(frame));
         run.close();
         const auto items = WindowPlacement::parse(
-            IniFile::read(PlacementKeeper::iniFileName(), "Bounds", "Form1.Bounds"));
+            IniFile::read(IniLocation::besideExecutable(), "Bounds", "Form1.Bounds"));
         QVERIFY(items);
         QCOMPARE(qint64(*(*items)[7]) - *(*items)[5], qint64(outer.width()));
         QCOMPARE(qint64(*(*items)[8]) - *(*items)[6], qint64(outer.height()));
@@ -442,13 +443,13 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, written);
         if (!file.isNull())
-            QVERIFY(TestFiles::write(PlacementKeeper::iniFileName(), file));
+            QVERIFY(TestFiles::write(IniLocation::besideExecutable(), file));
         Run run;
         run.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&run.form));
         run.close();
         const QString saved =
-            IniFile::read(PlacementKeeper::iniFileName(), "Bounds", "Form1.Bounds");
+            IniFile::read(IniLocation::besideExecutable(), "Bounds", "Form1.Bounds");
         QCOMPARE(saved.section(u',', 0, 4), written);
     }
 
@@ -466,7 +467,7 @@ private slots:
     void itemsThatAreNoNumbersKeepTheDesignedPlace() {
         QFETCH(QString, saved);
         QFETCH(QRect, outer);
-        IniFile::write(PlacementKeeper::iniFileName(), "Bounds", "Form1.Bounds", saved);
+        IniFile::write(IniLocation::besideExecutable(), "Bounds", "Form1.Bounds", saved);
         QMainWindow form;
         form.move(212, 175); // before the native window exists, as a form does
         form.winId();
@@ -477,19 +478,19 @@ private slots:
         QCOMPARE(form.normalGeometry(), outer.marginsRemoved(frame));
     }
 
-    void saveBoundsOffNeitherRestoresNorSaves() {
+    void memoryOffNeitherRestoresNorSaves() {
         const QByteArray old = "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,10,20,610,420\n";
-        QVERIFY(TestFiles::write(PlacementKeeper::iniFileName(), old));
+        QVERIFY(TestFiles::write(IniLocation::besideExecutable(), old));
         QMainWindow form;
         form.setObjectName(QStringLiteral("Form1"));
         form.resize(558, 359);
         auto* keeper = new PlacementKeeper(&form);
-        keeper->setSaveSize(false);
+        keeper->setEnabled(false);
         keeper->restore();
         QCOMPARE(form.size(), QSize(558, 359));
         form.show();
         form.windowHandle()->destroy();
-        QCOMPARE(TestFiles::read(PlacementKeeper::iniFileName()), old);
+        QCOMPARE(TestFiles::read(IniLocation::besideExecutable()), old);
     }
 
     // The keeper only looks: every event reaches the window as if it were not there.
@@ -510,7 +511,7 @@ private slots:
         run.form.show();
         delete run.keeper;
         run.close();
-        QVERIFY(!QFile::exists(PlacementKeeper::iniFileName()));
+        QVERIFY(!QFile::exists(IniLocation::besideExecutable()));
     }
 
     void nativeWindowGoneFirstLeavesTheKeeperHarmless() {
@@ -520,7 +521,7 @@ private slots:
         keeper->setParent(&owner); // outlives the window it watched
         keeper->restore();
         form->windowHandle()->destroy(); // saves as it goes
-        QVERIFY(QFile::exists(PlacementKeeper::iniFileName()));
+        QVERIFY(QFile::exists(IniLocation::besideExecutable()));
         form.reset();
     }
 
@@ -532,7 +533,7 @@ private slots:
         QTemporaryDir elsewhere;
         const QString target = elsewhere.filePath(QStringLiteral("theirs.ini"));
         QVERIFY(TestFiles::write(target, "; root's\n"));
-        const QString ini = PlacementKeeper::iniFileName();
+        const QString ini = IniLocation::besideExecutable();
         QVERIFY(QFile::link(target, ini));
         QCOMPARE(::lchown(QFile::encodeName(ini).constData(), 4242, 4242), 0);
         QStringList reported;
@@ -550,13 +551,13 @@ private slots:
 
     void failedSaveAtShutDownEndsQuietly() {
         // A folder where the file should be: the write fails, the window still goes.
-        QVERIFY(QDir().mkpath(PlacementKeeper::iniFileName()));
+        QVERIFY(QDir().mkpath(IniLocation::besideExecutable()));
         {
             Run run;
             run.form.show();
             run.close();
         }
-        QVERIFY(QDir().rmdir(PlacementKeeper::iniFileName()));
+        QVERIFY(QDir().rmdir(IniLocation::besideExecutable()));
     }
 };
 

@@ -1,6 +1,7 @@
 // shots: plays one scripted game in virtual time and saves a picture of the window at each pose,
 // for the README and docs/. Usage: shots DATA_DIR OUT_DIR SUFFIX
 #include "app/MainWindow.h"
+#include "placement/IniLocation.h"
 #include "placement/PlacementKeeper.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
@@ -40,7 +41,7 @@ struct ScriptedGame {
     ScriptedGame() {
         // Every picture shows the window at its first-run size, whatever the games played
         // before it saved.
-        QFile::remove(PlacementKeeper::iniFileName());
+        QFile::remove(IniLocation::besideExecutable());
         QFile::remove("Best.dat");
         QFile best("Best.dat");
         best.open(QIODevice::WriteOnly);

@@ -2,6 +2,7 @@
 // placement left from an earlier run.
 #pragma once
 
+#include "placement/IniLocation.h"
 #include "placement/PlacementKeeper.h"
 #include "platform/Application.h"
 #include "support/Headless.h"
@@ -16,7 +17,7 @@
         QApplication app(argc, argv);                                                              \
         Application::setUp();                                                                      \
         /* A placement saved by an earlier run would carry over into this one. */                  \
-        QFile::remove(PlacementKeeper::iniFileName());                                             \
+        QFile::remove(IniLocation::besideExecutable());                                            \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \
