@@ -39,7 +39,9 @@ void removeLeftovers(const QString& fileName) {
 // system lets: the record itself is saved either way.
 void keepModeAndOwner(int fd, const struct stat& old) {
     (void)::fchmod(fd, old.st_mode & 07777);
-    (void)::fchown(fd, old.st_uid, old.st_gid);
+    // A refusal (we are not root) leaves the new record ours, which is fine.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return;
 }
 
 // The rename is only lasting once the folder itself is on disk. A folder that cannot be synced
