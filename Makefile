@@ -57,7 +57,9 @@ test-asan: test-deps
 		ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -E "$(NOT_UNDER_ASAN)"
 # Checks of the sources, the desktop files and the package say nothing about memory: they run
 # in make test only.
-NOT_UNDER_ASAN = ^(format|tidy|check_clean|check_desktop|check_package|package|launcher|e2e_deb|e2e_install)$$
+NOT_UNDER_ASAN = ^($(SOURCE_CHECKS)|$(PACKAGE_CHECKS))$$
+SOURCE_CHECKS = format|tidy|check_clean|check_desktop|launcher|e2e_install
+PACKAGE_CHECKS = package|check_package|check_maintainer|check_reproducible|e2e_deb
 
 # For the current user, no root: under ~/.local/share (scripts/user-install).
 install: game
