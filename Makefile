@@ -44,19 +44,20 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 300
 fuzz-build: test-deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-		-DGERAPON_FUZZ=ON
+		-DGERAPON_FUZZ=ON -DGERAPON_DEB_BUILDFLAGS=OFF
 	cmake --build $(FUZZ_DIR) --target fuzzers -j $(JOBS)
 
 fuzz: fuzz-build
 	GERAPON_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ_DIR) -L fuzz \
 		--output-on-failure --timeout $$(($(FUZZ_SECONDS) + 120))
 
-# The whole suite built with AddressSanitizer and UBSan, in a build folder of its own. Leaks
-# inside system libraries that no frame of ours causes are listed in tests/lsan.supp.
+# The whole suite built with AddressSanitizer and UBSan, in a build folder of its own, without
+# Debian's fortified functions, which would bypass the sanitizers' checks. Leaks inside system
+# libraries that no frame of ours causes are listed in tests/lsan.supp.
 ASAN_DIR ?= build-asan
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 test-asan: test-deps
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGERAPON_DEB_BUILDFLAGS=OFF \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -64,7 +65,9 @@ test-asan: test-deps
 		ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -E "$(NOT_UNDER_ASAN)"
 # Checks of the sources, the desktop files and the package say nothing about memory: they run
 # in make test only.
-NOT_UNDER_ASAN = ^(check_clean|check_desktop|check_package|package|launcher|e2e_deb|e2e_install)$$
+NOT_UNDER_ASAN = ^($(SOURCE_CHECKS)|$(PACKAGE_CHECKS))$$
+SOURCE_CHECKS = check_clean|check_desktop|launcher|e2e_install
+PACKAGE_CHECKS = package|check_package|check_maintainer|check_reproducible|e2e_deb
 
 # For the current user, no root: under ~/.local/share (scripts/user-install).
 install: game

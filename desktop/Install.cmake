@@ -13,7 +13,14 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 file(GLOB data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set(shipped_files ${data_files})
 list(FILTER shipped_files EXCLUDE REGEX "/Best\\.dat$")
-set(metainfo ${CMAKE_CURRENT_LIST_DIR}/${GERAPON_ID}.metainfo.xml)
+
+# The metainfo, its release dated at the source's date (cmake/SourceDate.cmake).
+set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} ${GERAPON_SOURCE_DATE_EPOCH})
+string(TIMESTAMP RELEASE_DATE %Y-%m-%d UTC)
+set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
+set(metainfo ${CMAKE_BINARY_DIR}/${GERAPON_ID}.metainfo.xml)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/${GERAPON_ID}.metainfo.xml.in ${metainfo} @ONLY)
 
 # --- For one user --------------------------------------------------------------------------------
 # First the checks and the game itself (UserPreInstall.cmake), then its data files.
@@ -57,28 +64,34 @@ string(STRIP "${CMAKE_MATCH_3}" text)
 string(REPLACE "\n\n" "\n.\n" text "${text}")
 string(REPLACE "\n" "\n " LICENCE_TEXT " ${text}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${deb_dir}/copyright @ONLY)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.Debian.in ${deb_dir}/changelog.Debian @ONLY)
 
-# Manual page and changelog compressed as Debian wants them: at most, without a time stamp.
-foreach(file IN ITEMS ${CMAKE_CURRENT_LIST_DIR}/gerapon.6 ${deb_dir}/changelog.Debian)
-    get_filename_component(name ${file} NAME)
-    add_custom_command(OUTPUT ${deb_dir}/${name}.gz
-        COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" gzip ${file} ${deb_dir}/${name}.gz
-        DEPENDS ${file}
-        VERBATIM)
-    list(APPEND deb_gz ${deb_dir}/${name}.gz)
-endforeach()
-add_custom_target(debfiles ALL DEPENDS ${deb_gz})
+# The manual page compressed as Debian wants it: at most, without a time stamp.
+add_custom_command(OUTPUT ${deb_dir}/gerapon.6.gz
+    COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" gzip ${CMAKE_CURRENT_LIST_DIR}/gerapon.6
+            ${deb_dir}/gerapon.6.gz
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/gerapon.6
+    VERBATIM)
+add_custom_target(debfiles ALL DEPENDS ${deb_dir}/gerapon.6.gz)
 
 install(TARGETS gerapon RUNTIME DESTINATION lib/games/gerapon COMPONENT deb)
+# Stripped as Debian strips: without the compiler's version notes either.
+install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/games/gerapon/gerapon\"
+                  COMMAND_ERROR_IS_FATAL ANY)"
+        COMPONENT deb)
 install(PROGRAMS ${deb_dir}/gerapon DESTINATION games COMPONENT deb)
 install(FILES ${data_files} DESTINATION share/games/gerapon COMPONENT deb)
 install(FILES ${deb_dir}/${GERAPON_ID}.desktop DESTINATION share/applications COMPONENT deb)
 install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/icons/ DESTINATION share/icons COMPONENT deb)
 install(FILES ${metainfo} DESTINATION share/metainfo COMPONENT deb)
 install(FILES ${deb_dir}/gerapon.6.gz DESTINATION share/man/man6 COMPONENT deb)
-install(FILES ${deb_dir}/copyright ${deb_dir}/changelog.Debian.gz
-        DESTINATION share/doc/gerapon COMPONENT deb)
+install(FILES ${deb_dir}/copyright DESTINATION share/doc/gerapon COMPONENT deb)
+# The changelog is signed by whoever makes the package: it is written as the package is made.
+install(CODE "set(GERAPON_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
+              set(GERAPON_SOURCE_DATE_EPOCH ${GERAPON_SOURCE_DATE_EPOCH})
+              set(PROJECT_VERSION ${PROJECT_VERSION})
+              include(\"${CMAKE_CURRENT_LIST_DIR}/DebianChangelog.cmake\")"
+        COMPONENT deb)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides DESTINATION share/lintian/overrides
         RENAME gerapon COMPONENT deb)
 
@@ -96,13 +109,17 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTOR
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ゲラポン開発チーム <team@gerapon.jp>")
+# The maintainer (whoever builds the package) and the archive's time stamps are settled when
+# cpack runs (CPackProject.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProject.cmake)
+set(CPACK_GERAPON_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_GERAPON_SOURCE_DATE_EPOCH ${GERAPON_SOURCE_DATE_EPOCH})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://gerapon.jp/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the libraries do not name: Qt's X11 platform plugin and the fonts the forms are mapped to.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-mplus")
+# What the shared-library scan cannot see: the fonts the forms' families are mapped to by name.
+# (Qt's X11 platform plugin ships in libqt6gui6, which the scan finds.)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-mplus")
 # The game plays without it, only with some of Qt's own texts in English.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "throw a ball over the wall and hit the man behind it

@@ -45,7 +45,7 @@ for dir in "/home/player/.local/share/gerapon" "/home/a player/ゲーム/gerapon
         fail "Path reads back as '$(desktop_key "$entry" Path)', not '$dir'"
 done
 
-if out=$(appstreamcli validate --no-net "$src/desktop/jp.gerapon.Gerapon.metainfo.xml" 2>&1); then
+if out=$(appstreamcli validate --no-net "$bin/jp.gerapon.Gerapon.metainfo.xml" 2>&1); then
     echo "ok   appstreamcli validate"
 else
     fail "appstreamcli validate: $out"

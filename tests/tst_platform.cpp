@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(id, QStringLiteral("jp.gerapon.Gerapon"));
         const QString desktop = QStringLiteral(GERAPON_SOURCE_DIR "/desktop/");
         QVERIFY(QFile::exists(desktop + id + ".desktop.in"));
-        QFile metainfo(desktop + id + ".metainfo.xml");
+        QFile metainfo(desktop + id + ".metainfo.xml.in");
         QVERIFY(metainfo.open(QIODevice::ReadOnly));
         const QByteArray xml = metainfo.readAll();
         QVERIFY(xml.contains("<id>" + id.toUtf8() + "</id>"));

@@ -177,7 +177,9 @@ void write(const QString& fileName, const QByteArray& bytes) {
         // A read-only record stays read-only, and a player's file saved by an admin stays the
         // player's: kept as far as the system lets, the file is saved either way.
         (void)::fchmod(fd, old.st_mode & 07777);
-        (void)::fchown(fd, old.st_uid, old.st_gid);
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // not root: the new file stays the running user's, which is who saved it
+        }
     }
     if (::close(fd) != 0 && error == 0)
         error = errno;
