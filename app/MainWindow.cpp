@@ -4,13 +4,13 @@
 
 #include "dialogs/AboutDialog.h"
 #include "dialogs/ReadmeDialog.h"
-#include "game/BestFile.h"
 #include "game/GameDriver.h"
 #include "placement/PlacementKeeper.h"
 #include "platform/ConfirmBox.h"
 #include "platform/ErrorBox.h"
 #include "platform/ScreenCentre.h"
 #include "platform/Sprite.h"
+#include "record/BestFile.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
 // The Best.dat loader against the record format: any bytes load as their first four, a signed
 // little-endian number, or fail with a message naming the file when there are fewer; a record
 // saved over them loads back as itself and leaves exactly four bytes.
-#include "game/BestFile.h"
 #include "platform/core/Failure.h"
+#include "record/BestFile.h"
 
 #include <QDir>
 #include <QFile>

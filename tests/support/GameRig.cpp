@@ -1,6 +1,6 @@
 #include "support/GameRig.h"
 
-#include "game/BestFile.h"
+#include "record/BestFile.h"
 
 GameRig::GameRig() : GameRig(Game::Playfield{}) {}
 

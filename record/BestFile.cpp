@@ -1,4 +1,4 @@
-#include "game/BestFile.h"
+#include "record/BestFile.h"
 
 #include "platform/core/Failure.h"
 #include "platform/core/FileError.h"
