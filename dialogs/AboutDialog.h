@@ -1,22 +1,20 @@
 // The About box: the program's icon, its name and version, and the notice line.
 #pragma once
 
-#include <QDialog>
+#include "platform/FixedDialog.h"
+
 #include <memory>
 
 namespace Ui {
 class AboutDialog;
 }
 
-class AboutDialog : public QDialog {
+class AboutDialog : public FixedDialog {
     Q_OBJECT
 
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
     ~AboutDialog() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::AboutDialog> m_ui;

@@ -2,11 +2,9 @@
 
 #include "dialogs/ReadmeReader.h"
 #include "platform/ErrorBox.h"
-#include "platform/ScreenCentre.h"
 #include "ui_ReadmeDialog.h"
 
 #include <QScopeGuard>
-#include <QShowEvent>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -18,11 +16,8 @@ constexpr qsizetype kBatchChars = qsizetype(64) * 1024;
 } // namespace
 
 ReadmeDialog::ReadmeDialog(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::ReadmeDialog>()) {
+    : FixedDialog(parent), m_ui(std::make_unique<Ui::ReadmeDialog>()) {
     m_ui->setupUi(this);
-    // A dialog frame: fixed size, a close box and nothing else.
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ErrorBox::guarded([this] { loadReadme(); });
     // A Readme that could not be read is reported before the viewer appears.
     ErrorBox::showPending();
@@ -76,10 +71,4 @@ void ReadmeDialog::loadReadme(qint64 maxBytes) {
         } while (from < line.size());
     };
     ReadmeReader::readFile(kReadmeFile, addLine, maxBytes);
-}
-
-void ReadmeDialog::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
-        centreOnScreen(*this);
-    QDialog::showEvent(event);
 }

@@ -3,14 +3,15 @@
 
 #include "dialogs/ReadmeReader.h"
 
-#include <QDialog>
+#include "platform/FixedDialog.h"
+
 #include <memory>
 
 namespace Ui {
 class ReadmeDialog;
 }
 
-class ReadmeDialog : public QDialog {
+class ReadmeDialog : public FixedDialog {
     Q_OBJECT
 
 public:
@@ -28,9 +29,6 @@ public:
     // Appends every line of Readme.txt below what the view holds. Throws Failure when the file
     // cannot be opened or read, or is larger than `maxBytes`; lines read before a failure stay.
     void loadReadme(qint64 maxBytes = ReadmeReader::kMaxBytes);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::ReadmeDialog> m_ui;

@@ -5,6 +5,14 @@
 
 namespace FileError {
 
+QString readFailed(const QString& detail) {
+    return QStringLiteral("読み込み中にエラーが発生しました（%1）").arg(detail);
+}
+
+QString writeFailed(const QString& detail) {
+    return QStringLiteral("書き込み中にエラーが発生しました（%1）").arg(detail);
+}
+
 QString message(const QString& fileName, const QString& action, const QFileDevice& file) {
     const QFileInfo info(fileName);
     const bool creating = qobject_cast<const QSaveFile*>(&file) != nullptr;
@@ -12,18 +20,18 @@ QString message(const QString& fileName, const QString& action, const QFileDevic
     switch (file.error()) {
     case QFileDevice::OpenError:
         if (info.isDir())
-            reason = QStringLiteral("同じ名前のフォルダーがあります");
+            reason = kFolder;
         else if (!info.exists() && !creating)
-            reason = QStringLiteral("ファイルが見つかりません");
+            reason = kMissing;
         else
-            reason = QStringLiteral("アクセスが拒否されました");
+            reason = kDenied;
         break;
     case QFileDevice::ReadError:
-        reason = QStringLiteral("読み込み中にエラーが発生しました（%1）").arg(file.errorString());
+        reason = readFailed(file.errorString());
         break;
     case QFileDevice::WriteError:
     case QFileDevice::ResizeError:
-        reason = QStringLiteral("書き込み中にエラーが発生しました（%1）").arg(file.errorString());
+        reason = writeFailed(file.errorString());
         break;
     default:
         reason = file.errorString();

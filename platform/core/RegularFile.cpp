@@ -1,5 +1,7 @@
 #include "platform/core/RegularFile.h"
 
+#include "platform/core/FileError.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,9 +10,10 @@
 namespace RegularFile {
 namespace {
 
-const QString kMissing = QStringLiteral("ファイルが見つかりません");
-const QString kFolder = QStringLiteral("同じ名前のフォルダーがあります");
-const QString kDenied = QStringLiteral("アクセスが拒否されました");
+using FileError::kDenied;
+using FileError::kFolder;
+using FileError::kMissing;
+using FileError::kNotRegular;
 
 QString reasonFor(const struct stat& st) {
     if (S_ISREG(st.st_mode))
@@ -51,14 +54,14 @@ QString folderProblem(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
     if (::stat(name.constData(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? QString() : QStringLiteral("同じ名前のファイルがあります");
+        return S_ISDIR(st.st_mode) ? QString() : FileError::kFileInTheWay;
     if (::lstat(name.constData(), &st) == 0)
-        return QStringLiteral("リンク先が見つかりません");
+        return FileError::kDanglingLink;
     // Nothing there: why it cannot be made.
     if (::mkdir(name.constData(), 0777) == 0)
         return {};
     if (errno == ENOTDIR || errno == ENOENT)
-        return QStringLiteral("上のフォルダーを作成できません");
+        return FileError::kNoParentFolder;
     return reasonForError(errno);
 }
 

@@ -8,9 +8,6 @@
 
 namespace RegularFile {
 
-// The reason given for anything that is neither a regular file nor a folder.
-inline const QString kNotRegular = QStringLiteral("通常のファイルではありません");
-
 // A system error number in the same words: ファイルが見つかりません, アクセスが拒否されました...
 QString reasonForError(int error);
 

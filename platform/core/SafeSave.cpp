@@ -18,8 +18,8 @@ namespace SafeSave {
 namespace {
 
 const QString kWriteAction = QStringLiteral("書き込めません");
-const QString kNotOurLink = QStringLiteral("ほかのユーザーのリンクです");
-const QString kLinkInOtherFolder = QStringLiteral("ほかのユーザーのフォルダーにあるリンクです");
+const QString& kNotOurLink = FileError::kOthersLink;
+const QString& kLinkInOtherFolder = FileError::kLinkInOthersFolder;
 constexpr int kMaxLinks = 40; // as many as the system itself follows
 constexpr int kSuffixLength = 6;
 
@@ -185,8 +185,7 @@ void write(const QString& fileName, const QByteArray& bytes) {
         error = errno;
     if (error != 0) {
         ::unlink(encoded(temporary).constData());
-        fail(fileName, kWriteAction,
-             QStringLiteral("書き込み中にエラーが発生しました（%1）").arg(qt_error_string(error)));
+        fail(fileName, kWriteAction, FileError::writeFailed(qt_error_string(error)));
     }
     if (::rename(encoded(temporary).constData(), encoded(file).constData()) != 0) {
         error = errno;
