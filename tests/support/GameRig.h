@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <map>
 
-class GameRig : public GameHost {
+class GameRig final : public GameHost {
 public:
     // Reads Best.dat from the current directory and starts, as the window does.
     GameRig();
