@@ -9,8 +9,9 @@ GameDriver::GameDriver(Game& game, Guard guard, TickSource* ticks, QObject* pare
     for (const Game::TimerRule& rule : Game::kTimers) {
         auto* timer = new IntervalTimer(rule.intervalMs, rule.runsAtStart, this, ticks);
         timer->setObjectName(QString::fromLatin1(rule.name));
-        connect(timer, &IntervalTimer::tick, this,
-                [this, tick = rule.tick] { run([this, tick] { (m_game.*tick)(); }); });
+        // The table lives as long as the program: its rows are safe to hold on to.
+        const Game::TimerRule* row = &rule;
+        connect(timer, &IntervalTimer::tick, this, [this, row] { tickRule(*row); });
         m_timers[rule.timer] = timer;
     }
 }
@@ -21,6 +22,13 @@ void GameDriver::start(const std::function<qint32()>& readRecord) {
     m_guard([&best, &readRecord] { best = readRecord(); });
     m_game.start(best);
     afterHandler();
+}
+
+void GameDriver::tickRule(const Game::TimerRule& rule) {
+    Game& game = m_game;
+    const auto tick = rule.tick;
+    const std::function<void()> handler = [&game, tick] { (game.*tick)(); };
+    run(handler);
 }
 
 void GameDriver::run(const std::function<void()>& handler) {

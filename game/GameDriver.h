@@ -34,6 +34,7 @@ public:
     IntervalTimer& timer(GameTimer timer) const;
 
 private:
+    void tickRule(const Game::TimerRule& rule);
     void afterHandler();
 
     Game& m_game;
