@@ -55,7 +55,7 @@ private:
 
     Sprite* sprite(Actor actor) const;
 
-    std::unique_ptr<Ui::MainWindow> ui;
+    std::unique_ptr<Ui::MainWindow> m_ui;
     Game m_game{*this};
     GameDriver* m_driver;
     PlacementKeeper* m_placement;

@@ -25,7 +25,7 @@ struct Run {
     Run() {
         form.setObjectName(QStringLiteral("Form1"));
         form.resize(558, 359);
-        keeper = new PlacementKeeper(&form);
+        keeper = std::make_unique<PlacementKeeper>(&form);
         keeper->setResumeMinimized(false);
         keeper->restore();
     }
@@ -35,7 +35,8 @@ struct Run {
         form.windowHandle()->destroy();
     }
     QMainWindow form;
-    PlacementKeeper* keeper;
+    // The form's child, freed first unless a test frees it earlier.
+    std::unique_ptr<PlacementKeeper> keeper;
 };
 
 } // namespace
@@ -509,7 +510,7 @@ private slots:
     void keeperGoneFirstSavesNothing() {
         Run run;
         run.form.show();
-        delete run.keeper;
+        run.keeper.reset();
         run.close();
         QVERIFY(!QFile::exists(IniLocation::besideExecutable()));
     }
