@@ -22,10 +22,8 @@
 
 namespace {
 
-// The playfield under the menu bar, in the pixels the game's rules work in.
-constexpr QSize kPlayfieldSize{550, 313};
-// Where the form puts the window's outer frame, which a saved placement's items that are not
-// numbers keep. The first showing centres the window anyway.
+// Where the window's outer frame stands before its first showing, which a saved placement's
+// items that are not numbers keep. The first showing centres the window anyway.
 constexpr QPoint kDesignedTopLeft{212, 175};
 
 } // namespace
@@ -50,7 +48,8 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
     resize(kPlayfieldSize.width(), m_ui->menuBar->sizeHint().height() + kPlayfieldSize.height());
     layout()->activate();
     resize(size() + (kPlayfieldSize - centralWidget()->size()));
-    // uic gives a form only its size. Qt places a window's outer frame where it is moved to.
+    // The form gives neither the window's size nor its place: both are the playfield's and the
+    // placement's. Qt places a window's outer frame where it is moved to.
     move(kDesignedTopLeft);
 
     // The wall and the ground stand where the rules judge them; the form only gives their looks.
