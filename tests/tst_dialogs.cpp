@@ -1,6 +1,7 @@
 // The help dialogs: reading the Readme line by line, the viewer, the About box, and both opened
 // from the main window's help menu while the game goes on behind them.
 #include "support/Glyphs.h"
+#include "support/ModalWatcher.h"
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
 
@@ -389,9 +390,8 @@ private slots:
             dialog = std::make_unique<ReadmeDialog>();
         else
             dialog = std::make_unique<AboutDialog>();
-        QTimer::singleShot(0, dialog.get(), [&dialog] {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
-                                                        : dialog.get(),
+        ModalWatcher enter([](QWidget* modal) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal,
                             Qt::Key_Return);
         });
         QTimer::singleShot(2000, dialog.get(), [&dialog] { dialog->done(-1); });
@@ -429,14 +429,11 @@ private slots:
 
         bool seenOpen = false;
         bool endedWhileOpen = false;
-        QTimer::singleShot(0, &form, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
+        ModalWatcher watcher([&](QWidget* dialog) {
             seenOpen = dialog->objectName() == dialogName && dialog->parent() == &form;
             endedWhileOpen = clock.advanceUntil([retry] { return !retry->isHidden(); }, 5000);
             endedWhileOpen = endedWhileOpen && QApplication::activeModalWidget() == dialog;
-            dialog->accept();
+            ModalWatcher::close(dialog);
         });
         form.findChild<QAction*>(action)->trigger();
 

@@ -9,6 +9,7 @@
 #include "platform/core/IntervalTimer.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/StopSignals.h"
+#include "support/ModalWatcher.h"
 #include "support/TestFiles.h"
 #include "support/VirtualClock.h"
 
@@ -20,7 +21,6 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtEndian>
 #include <csignal>
 #include <stdexcept>
@@ -369,26 +369,19 @@ private slots:
         bool handlerDone = false;
         // Each box is read and closed as it opens; a box opened inside the handler would be
         // seen before handlerDone is set.
-        std::function<void()> answer = [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                QTimer::singleShot(0, answer);
-                return;
-            }
-            seen << QString("%1|%2|%3|%4")
-                        .arg(box->windowTitle(), box->text())
-                        .arg(box->icon() == QMessageBox::Critical)
-                        .arg(handlerDone);
-            box->accept();
-            if (seen.size() < 2)
-                QTimer::singleShot(0, answer);
-        };
-        QTimer::singleShot(0, answer);
+        ModalWatcher boxes([&](QWidget* box) {
+            seen << QString("%1|%2").arg(ModalWatcher::read(box).text).arg(handlerDone);
+            ModalWatcher::close(box);
+        });
         ErrorBox::report(QStringLiteral("一つ目"));
         ErrorBox::report(QStringLiteral("二つ目"));
         handlerDone = true;
         QTRY_COMPARE(seen.size(), 2);
-        QCOMPARE(seen, (QStringList{"ゲラポン|一つ目|1|1", "ゲラポン|二つ目|1|1"}));
+        QCOMPARE(seen, (QStringList{"一つ目|1", "二つ目|1"}));
+        for (const ModalWatcher::Shown& box : boxes.seen) {
+            QCOMPARE(box.caption, QString("ゲラポン"));
+            QCOMPARE(box.icon, QMessageBox::Critical);
+        }
     }
 
     // A window being created opens its boxes at once, unless they are held: then they still
@@ -400,22 +393,14 @@ private slots:
     }
     void pendingBoxesOpenAtOnceUnlessHeld() {
         QFETCH(bool, held);
-        QStringList seen;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, [&seen] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen << box->text();
-                box->accept();
-            }
-        });
-        answer.start(0);
+        ModalWatcher boxes;
         ErrorBox::setHeld(held);
         ErrorBox::report(QStringLiteral("Best.dat を開けません"));
         ErrorBox::showPending();
-        QCOMPARE(seen, held ? QStringList() : QStringList{"Best.dat を開けません"});
+        QCOMPARE(boxes.texts(), held ? QStringList() : QStringList{"Best.dat を開けません"});
         QCOMPARE(ErrorBox::pending(), held ? QStringList{"Best.dat を開けません"} : QStringList());
         ErrorBox::setHeld(false);
-        QTRY_COMPARE(seen, QStringList{"Best.dat を開けません"});
+        QTRY_COMPARE(boxes.texts(), QStringList{"Best.dat を開けません"});
     }
 };
 
