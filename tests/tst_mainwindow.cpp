@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 #include <csignal>
@@ -76,8 +79,8 @@ private:
     QStringList m_errors;
 
     // A fresh window in a scratch folder holding the pose pictures and, unless it is null, a
-    // Best.dat with `best`.
-    void start(const QByteArray& best = record(0)) {
+    // Best.dat with `best`; its timers tick in virtual time unless `realTime`.
+    void start(const QByteArray& best = record(0), bool realTime = false) {
         m_form.reset();
         m_clock = VirtualClock();
         m_errors.clear();
@@ -89,7 +92,7 @@ private:
         QDir::setCurrent(m_dir->path());
         if (!best.isNull())
             QVERIFY(TestFiles::write("Best.dat", best));
-        m_form = std::make_unique<MainWindow>(&m_clock);
+        m_form = std::make_unique<MainWindow>(realTime ? nullptr : &m_clock);
     }
 
     QWidget* control(const char* name) { return m_form->findChild<QWidget*>(name); }
@@ -243,6 +246,31 @@ private slots:
         QCOMPARE(control("gauge")->geometry(), QRect(528, 266, 17, 31));
         QVERIFY(!timer("gaugeTimer")->isEnabled());
         QVERIFY(timer("throwTimer")->isEnabled());
+    }
+
+    // In real time, as the player holds it: holding ため gives at most one power for each 16 ms
+    // held, the pace the game was balanced for (a quarter of a second gives about 15). A busy
+    // machine makes the gauge slower, never faster, so this cannot fail under load; gauge ticks
+    // left at 1 ms would give 15 in a fraction of the time.
+    void chargingInRealTimeIsPacedTo16ms() {
+        start(record(0), true);
+        QEventLoop holding; // the game's own kind of loop, which sleeps only until the next timer
+        QElapsedTimer held;
+        qint64 ms = 0;
+        connect(timer("gaugeTimer"), &IntervalTimer::tick, &holding, [&] {
+            if (g().power() < 15)
+                return;
+            ms = held.elapsed();
+            holding.quit();
+        });
+        QTimer::singleShot(60000, &holding, &QEventLoop::quit);
+        held.start();
+        press();
+        holding.exec();
+        const int power = g().power();
+        release();
+        QCOMPARE(power, 15);
+        QVERIFY2(ms >= power * 16, qPrintable(QString("power %1 after %2 ms").arg(power).arg(ms)));
     }
 
     void keyboardNeitherChargesNorReleases() {
