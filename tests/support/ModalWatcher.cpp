@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -45,6 +46,18 @@ ModalWatcher::Shown ModalWatcher::read(QWidget* modal) {
         shown.icon = box->icon();
         if (box->escapeButton())
             shown.escapeButton = box->escapeButton()->text();
+    } else {
+        QList<QLabel*> labels;
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            if (label->isVisibleTo(modal))
+                labels << label;
+        std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) {
+            return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+        });
+        QStringList lines;
+        for (QLabel* label : labels)
+            lines << label->text();
+        shown.text = lines.join(u'\n');
     }
     QList<QAbstractButton*> buttons;
     for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())

@@ -20,7 +20,7 @@ public:
     // What a modal window showed as it opened.
     struct Shown {
         QString caption;
-        QString text; // a message box's message
+        QString text; // a message box's message, or a dialog's labels top to bottom, a line each
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QList<Button> buttons; // as they stand on screen, left to right
         QString defaultButton; // pressed by Enter
@@ -37,7 +37,7 @@ public:
 
     // Every modal window seen so far, oldest first.
     QList<Shown> seen;
-    // The messages of the message boxes seen so far.
+    // The texts of the windows seen so far that show one.
     QStringList texts() const;
 
     static Shown read(QWidget* modal);
