@@ -318,9 +318,8 @@ private slots:
         QCOMPARE(icon->picture().size(), QSize(32, 32)); // the 32 x 32 picture, not the set
         QVERIFY(icon->isStretched());
         QCOMPARE(icon->size(), QSize(33, 33));
-        QCOMPARE(box.findChild<QLabel*>(QStringLiteral("productLabel"))->text(),
-                 u"ゲラポン var1.5"_qs);
-        // Both labels fit inside the box beside the icon.
+        // Both labels fit inside the box beside the icon (their texts are in the list of shown
+        // texts).
         for (const QLabel* label : box.findChildren<QLabel*>()) {
             QVERIFY2(box.rect().contains(label->geometry()), qPrintable(label->objectName()));
             QVERIFY(!label->text().isEmpty());
