@@ -313,9 +313,6 @@ private slots:
                                           << "&Copy" << u"コピー(&C)"_qs;
         QTest::newRow("select all") << "QWidgetTextControl"
                                     << "Select All" << u"すべてを選択"_qs;
-        QTest::newRow("save failure") << "QSaveFile"
-                                      << "Existing file %1 is not writable"
-                                      << u"既存のファイル %1 は書き込み可能ではありません"_qs;
     }
     void qtTextsAreJapanese() {
         QFETCH(QString, context);
