@@ -28,7 +28,7 @@ void apply(const WindowPlacement& placement, QWidget& window, QMargins frame) {
     if (others != window.windowState())
         window.setWindowState(others);
     const QRect outer(placement.left, placement.top, placement.right - placement.left,
-                     placement.bottom - placement.top);
+                      placement.bottom - placement.top);
     window.setGeometry(outer.marginsRemoved(frame));
     if (placement.state == WindowPlacement::Minimized)
         window.setWindowState(others | Qt::WindowMinimized);

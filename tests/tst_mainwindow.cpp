@@ -270,7 +270,8 @@ private slots:
         const int power = g().power();
         release();
         QCOMPARE(power, 15);
-        QVERIFY2(ms >= power * 16, qPrintable(QString("power %1 after %2 ms").arg(power).arg(ms)));
+        QVERIFY2(ms >= qint64(power) * 16,
+                 qPrintable(QString("power %1 after %2 ms").arg(power).arg(ms)));
     }
 
     void keyboardNeitherChargesNorReleases() {
@@ -397,7 +398,8 @@ private slots:
         QCOMPARE(asked.escapeButton, asked.buttons[1].text);
         const int best = reset ? 0 : 4;
         QCOMPARE(g().best(), best);
-        QCOMPARE(m_form->findChild<QLabel*>("bestLabel")->text(), QString("過去最高%1回").arg(best));
+        QCOMPARE(m_form->findChild<QLabel*>("bestLabel")->text(),
+                 QString("過去最高%1回").arg(best));
         QCOMPARE(TestFiles::read("Best.dat"), record(best));
     }
 

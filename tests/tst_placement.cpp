@@ -585,8 +585,8 @@ private slots:
         const QString ini = IniLocation::besideExecutable();
         QVERIFY(QDir().mkpath(ini));
         const auto removeFolder = qScopeGuard([&ini] { QDir().rmdir(ini); });
-        const QStringList besideBefore = QFileInfo(ini).dir().entryList(QDir::AllEntries |
-                                                                       QDir::Hidden);
+        const QStringList besideBefore =
+            QFileInfo(ini).dir().entryList(QDir::AllEntries | QDir::Hidden);
         QStringList boxes;
         ErrorBox::setSink([&boxes](const QString& message) { boxes << message; });
         const auto sinkBack = qScopeGuard([] { ErrorBox::setSink({}); });

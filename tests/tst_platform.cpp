@@ -156,8 +156,8 @@ private slots:
         QStringList every16;
         for (int ms = 16; ms <= 160; ms += 16)
             every16 << QString("t@%1").arg(ms);
-        QTest::newRow("1 ms is paced to 16 ms") << QStringList{"t 1"} << QStringList{"+160"}
-                                                << every16;
+        QTest::newRow("1 ms is paced to 16 ms")
+            << QStringList{"t 1"} << QStringList{"+160"} << every16;
         QTest::newRow("asleep, it keeps its beat but does not tick")
             << QStringList{"t 100"} << QStringList{"+150", "t asleep", "+100", "t awake", "+100"}
             << QStringList{"t@100", "t@300"};
@@ -220,7 +220,7 @@ private slots:
         fast.setEnabled(true);
         loop.exec();
         QCOMPARE(ticks, kTicks);
-        QVERIFY2(lastTickMs >= kTicks * 16,
+        QVERIFY2(lastTickMs >= qint64(kTicks) * 16,
                  qPrintable(QString("%1 ticks in %2 ms").arg(kTicks).arg(lastTickMs)));
     }
 
