@@ -5,6 +5,7 @@
 #include "game/Game.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <QtGlobal>
 #include <memory>
 
@@ -20,6 +21,10 @@ class MainWindow : public QMainWindow, public GameHost {
     Q_OBJECT
 
 public:
+    // The playfield under the menu bar, in the pixels the game's rules work in: it sets the
+    // window's size.
+    static constexpr QSize kPlayfieldSize{550, 313};
+
     // The timers tick from `ticks` when given (tests deliver virtual time), else in real time.
     explicit MainWindow(TickSource* ticks = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -55,7 +60,7 @@ private:
 
     Sprite* sprite(Actor actor) const;
 
-    std::unique_ptr<Ui::MainWindow> ui;
+    std::unique_ptr<Ui::MainWindow> m_ui;
     Game m_game{*this};
     GameDriver* m_driver;
     PlacementKeeper* m_placement;

@@ -2,6 +2,7 @@
 
 #include "placement/IniFile.h"
 #include "placement/IniLocation.h"
+#include "placement/WidgetPlacement.h"
 #include "platform/ErrorBox.h"
 #include "platform/WindowFrame.h"
 #include "platform/core/Failure.h"
@@ -42,7 +43,7 @@ void PlacementKeeper::restore() {
     if (!items)
         return;
     const QMargins frame = frameMargins();
-    WindowPlacement current = WindowPlacement::of(*m_window, frame);
+    WindowPlacement current = WidgetPlacement::of(*m_window, frame);
     // Not shown yet, a window stands where its form moved it: Qt puts the outer frame there.
     if (!m_window->isVisible() && current.state == WindowPlacement::Normal)
         current.moveTo(m_window->pos());
@@ -61,7 +62,7 @@ void PlacementKeeper::restore() {
         (placement.state == WindowPlacement::Minimized && !m_resumeMinimized))
         placement.state = current.state;
     // Nothing here shows the window: it stays hidden until it is shown.
-    placement.applyTo(*m_window, frame);
+    WidgetPlacement::apply(placement, *m_window, frame);
     // Qt keeps no minimized or maximized positions: the saved ones go back as they came.
     m_minPosition = placement.minPosition;
     m_maxPosition = placement.maxPosition;
@@ -112,7 +113,7 @@ QMargins PlacementKeeper::frameMargins() {
 void PlacementKeeper::save() {
     const QString file = IniLocation::forThisProgram().writeTo;
     QDir().mkpath(QFileInfo(file).absolutePath()); // the state folder may not exist yet
-    WindowPlacement placement = WindowPlacement::of(*m_window, frameMargins());
+    WindowPlacement placement = WidgetPlacement::of(*m_window, frameMargins());
     placement.minPosition = m_minPosition;
     placement.maxPosition = m_maxPosition;
     IniFile::write(file, kSection, kKey, placement.toString());

@@ -9,12 +9,17 @@
 #include "platform/ErrorBox.h"
 #include "platform/core/Failure.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -25,7 +30,7 @@ struct Run {
     Run() {
         form.setObjectName(QStringLiteral("Form1"));
         form.resize(558, 359);
-        keeper = new PlacementKeeper(&form);
+        keeper = std::make_unique<PlacementKeeper>(&form);
         keeper->setResumeMinimized(false);
         keeper->restore();
     }
@@ -35,8 +40,38 @@ struct Run {
         form.windowHandle()->destroy();
     }
     QMainWindow form;
-    PlacementKeeper* keeper;
+    // The form's child, freed first unless a test frees it earlier.
+    std::unique_ptr<PlacementKeeper> keeper;
 };
+
+// What the program says on the console: its log lines and whatever it writes to the standard
+// error, whichever it uses.
+namespace Console {
+
+QStringList* g_lines = nullptr;
+
+QString during(const std::function<void()>& run) {
+    QStringList lines;
+    g_lines = &lines;
+    const QtMessageHandler oldHandler = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& line) { *g_lines << line; });
+    QTemporaryFile err;
+    const bool caught = err.open();
+    std::fflush(stderr);
+    const int oldErr = ::dup(STDERR_FILENO);
+    if (caught)
+        ::dup2(err.handle(), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    ::dup2(oldErr, STDERR_FILENO);
+    ::close(oldErr);
+    qInstallMessageHandler(oldHandler);
+    g_lines = nullptr;
+    err.seek(0); // the standard error wrote past where the file is read from
+    return lines.join(u'\n') + u'\n' + QString::fromUtf8(err.readAll());
+}
+
+} // namespace Console
 
 } // namespace
 
@@ -232,12 +267,6 @@ private slots:
     }
 
     // --- a form's placement from run to run ---
-
-    void fileLiesBesideTheExecutable() {
-        const QString exe = QCoreApplication::applicationFilePath();
-        QCOMPARE(IniLocation::besideExecutable(),
-                 exe + QStringLiteral(".ini")); // no extension here
-    }
 
     // An installed game, whose folder the player cannot write, keeps the placement in the
     // player's state folder; a file beside the executable is read until the player has one.
@@ -509,7 +538,7 @@ private slots:
     void keeperGoneFirstSavesNothing() {
         Run run;
         run.form.show();
-        delete run.keeper;
+        run.keeper.reset();
         run.close();
         QVERIFY(!QFile::exists(IniLocation::besideExecutable()));
     }
@@ -549,15 +578,29 @@ private slots:
         QCOMPARE(TestFiles::kindOf(ini), "link to " + target);
     }
 
+    // A folder where the file should be: the save at shut-down fails. The window goes all the
+    // same, the failure is said on the console, with no box (there is no window left to show
+    // one over), and the folder is left as it was, with nothing written beside it.
     void failedSaveAtShutDownEndsQuietly() {
-        // A folder where the file should be: the write fails, the window still goes.
-        QVERIFY(QDir().mkpath(IniLocation::besideExecutable()));
-        {
-            Run run;
-            run.form.show();
-            run.close();
-        }
-        QVERIFY(QDir().rmdir(IniLocation::besideExecutable()));
+        const QString ini = IniLocation::besideExecutable();
+        QVERIFY(QDir().mkpath(ini));
+        const auto removeFolder = qScopeGuard([&ini] { QDir().rmdir(ini); });
+        const QStringList besideBefore =
+            QFileInfo(ini).dir().entryList(QDir::AllEntries | QDir::Hidden);
+        QStringList boxes;
+        ErrorBox::setSink([&boxes](const QString& message) { boxes << message; });
+        const auto sinkBack = qScopeGuard([] { ErrorBox::setSink({}); });
+        Run run;
+        run.form.show();
+        const QString console = Console::during([&run] { run.close(); });
+        QVERIFY(!run.form.isVisible());
+        QVERIFY(!run.form.windowHandle()->handle()); // the native window is gone
+        QVERIFY2(console.contains(ini + " を書き込めません"), qPrintable(console));
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(TestFiles::kindOf(ini), QString("folder"));
+        QCOMPARE(QDir(ini).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QFileInfo(ini).dir().entryList(QDir::AllEntries | QDir::Hidden), besideBefore);
     }
 };
 

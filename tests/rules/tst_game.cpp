@@ -388,15 +388,37 @@ private slots:
         QVERIFY(runs[0].filter("Seiko.bmp").size() > 20); // the mix had hits in it
     }
 
-    void firstHitScoresInItsOwnTick() {
-        start();
+    // A hit with the record in each state a player's folder may hold: the new best is shown and
+    // written in the tick of the hit, the record is saved whole as 4 bytes, nothing is written
+    // for a streak that only equals the best, and no temporary file stays beside it.
+    void aHitAndTheRecord_data() {
+        QTest::addColumn<QByteArray>("file"); // null: there is none
+        QTest::addColumn<int>("best");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("best 0: the first hit is the new best") << record(0) << 1 << record(1);
+        QTest::newRow("no record: the first hit makes it") << QByteArray() << 1 << record(1);
+        QTest::newRow("8 bytes: saved as 4") << record(0) + record(9) << 1 << record(1);
+        const QByteArray equal = record(1) + QByteArray("\xaa\xbb\xcc\xdd", 4);
+        QTest::newRow("equalling the best writes nothing") << equal << 1 << equal;
+    }
+    void aHitAndTheRecord() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, best);
+        QFETCH(QByteArray, saved);
+        start(file);
+        QCOMPARE(rig().errors.size(), file.isNull() ? 1 : 0); // a missing record is reported
+        QCOMPARE(QFile::exists("Best.dat"), !file.isNull());  // and not made by reading it
+        rig().errors.clear();
         throwAt(11, 182);
         // advanceUntil stopped right after the tick that ended the attempt
         QCOMPARE(g().streak(), 1);
-        QCOMPARE(g().best(), 1);
+        QCOMPARE(g().best(), best);
         QCOMPARE(rig().label(GameLabel::Streak), QString("1回連続殺し"));
-        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高1回"));
-        QCOMPARE(TestFiles::read("Best.dat"), record(1));
+        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高%1回").arg(best));
+        QCOMPARE(TestFiles::read("Best.dat"), saved);
+        QCOMPARE(QDir(".").entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{"Best.dat"});
+        QVERIFY(rig().errors.isEmpty());
     }
 
     void missAfterThreeHits() {
@@ -453,27 +475,33 @@ private slots:
         QCOMPARE(ball(), QPoint(504, 200));
     }
 
+    // The record read at start. A record that cannot be read is reported, naming the folder it
+    // was looked for in, and the best stays 0 (also when a short record gave some bytes).
     void bestRecordOnLoad_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("best");
-        QTest::addColumn<bool>("fails");
-        QTest::newRow("5") << record(5) << 5 << false;
-        QTest::newRow("8 bytes") << (record(7) + record(9)) << 7 << false;
-        QTest::newRow("-1") << record(-1) << -1 << false;
-        QTest::newRow("missing") << QByteArray() << 0 << true;
-        QTest::newRow("short") << QByteArray("\x07\x00", 2) << 0 << true;
-        QTest::newRow("empty") << QByteArray("") << 0 << true;
+        QTest::addColumn<QString>("message"); // after the folder; empty when there is none
+        QTest::newRow("5") << record(5) << 5 << QString();
+        QTest::newRow("8 bytes") << (record(7) + record(9)) << 7 << QString();
+        QTest::newRow("-1") << record(-1) << -1 << QString();
+        QTest::newRow("missing") << QByteArray() << 0
+                                 << "Best.dat を開けません: ファイルが見つかりません";
+        QTest::newRow("2 bytes") << QByteArray("\x07\x00", 2) << 0
+                                 << "Best.dat を読み込めません: 記録が 2 バイトしかありません";
+        QTest::newRow("3 bytes") << QByteArray("\x07\x00\x00", 3) << 0
+                                 << "Best.dat を読み込めません: 記録が 3 バイトしかありません";
+        QTest::newRow("empty") << QByteArray("") << 0
+                               << "Best.dat を読み込めません: 記録が 0 バイトしかありません";
     }
     void bestRecordOnLoad() {
         QFETCH(QByteArray, file);
         QFETCH(int, best);
-        QFETCH(bool, fails);
+        QFETCH(QString, message);
         start(file);
         QCOMPARE(g().best(), best);
         QCOMPARE(rig().label(GameLabel::Best), QString("過去最高%1回").arg(best));
-        QCOMPARE(rig().errors.size(), fails ? 1 : 0);
-        if (fails)
-            QVERIFY2(rig().errors.first().contains("Best.dat"), qPrintable(rig().errors.first()));
+        QCOMPARE(rig().errors, message.isEmpty() ? QStringList()
+                                                 : QStringList{QDir::current().filePath(message)});
         // The start state is set whatever happened to the record.
         QCOMPARE(g().walkDirection(), Game::WalkDirection::Left);
         QVERIFY(rig().timer(GameTimer::Walk).isEnabled() &&
@@ -487,28 +515,6 @@ private slots:
         QCOMPARE(g().best(), 0);
         QCOMPARE(rig().label(GameLabel::Best), QString("過去最高0回"));
         QCOMPARE(TestFiles::read("Best.dat"), record(0));
-    }
-
-    void missingRecordIsCreatedByFirstHit() {
-        start(QByteArray());
-        QCOMPARE(rig().errors.size(), 1);
-        QVERIFY(!QFile::exists("Best.dat"));
-        throwAt(11, 182);
-        QCOMPARE(TestFiles::read("Best.dat"), record(1));
-    }
-
-    void saveTruncatesLongRecord() {
-        start(record(0) + record(9));
-        throwAt(11, 182);
-        QCOMPARE(TestFiles::read("Best.dat"), record(1));
-    }
-
-    void equallingTheBestWritesNothing() {
-        const QByteArray file = record(1) + QByteArray("\xaa\xbb\xcc\xdd", 4);
-        start(file);
-        throwAt(11, 182);
-        QCOMPARE(g().streak(), 1);
-        QCOMPARE(TestFiles::read("Best.dat"), file);
     }
 
     void failedSaveKeepsOldRecord() {
@@ -693,13 +699,6 @@ private slots:
         QCOMPARE(QFile::exists(name), !removed);
         QCOMPARE(TestFiles::read(name), removed ? QByteArray("<missing>") : content);
         QFile::remove(name);
-    }
-
-    void saveLeavesNoTemporaryBehind() {
-        start(record(0));
-        throwAt(11, 182);
-        QCOMPARE(QDir(".").entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 QStringList{"Best.dat"});
     }
 
     void resetSetsTheRecordBackToZero() {
