@@ -87,6 +87,31 @@ fi
 [[ -z "$(ls -A "$folder" | grep '^\.gerapon-')" ]] || fail "left beside it: $(ls -A "$folder")"
 echo "done $case"
 
+# Another user's record the player may write (a shared folder's): saved, and still theirs. The
+# file is written in place, since a new file of the player's could not be given to them.
+case="another user's writable Best.dat"
+if [[ $(id -u) -ne 0 ]]; then
+    echo "skip $case: only root can give a record to another user"
+else
+    fresh_folder
+    printf '\x05\0\0\0' >"$folder/Best.dat"
+    chown 4242:4242 "$folder/Best.dat"
+    chmod 666 "$folder/Best.dat"
+    inode=$(stat -c %i "$folder/Best.dat")
+    if play_from "$folder" && [[ -z $box ]]; then
+        reset_record "$window" || fail "the menu did not answer"
+        poll 5 bash -c '[[ $(od -An -tx1 "$1" | tr -d " ") == 00000000 ]]' _ "$folder/Best.dat" ||
+            fail "the record was not saved: $(record "$folder/Best.dat")"
+        no_box "$game" || fail "a box at the reset: $(cat "$game_log")"
+        end_game || fail "the game did not end cleanly"
+    else
+        fail "no main window, or a box at the start: $(cat "$game_log")"
+    fi
+    [[ $(stat -c '%u %a %i' "$folder/Best.dat") == "4242 666 $inode" ]] ||
+        fail "the record is now $(stat -c '%u %a, inode %i' "$folder/Best.dat"), was inode $inode"
+fi
+echo "done $case"
+
 case="a read-only gerapon.ini"
 fresh_folder
 printf '[Bounds]\r\nForm1.Bounds=0,-1,-1,-1,-1,0,0,700,500\r\n' >"$folder/gerapon.ini"
