@@ -19,7 +19,7 @@ QByteArray executable() {
 }
 
 QByteArray home() {
-    const QByteArray fromEnvironment = qgetenv("HOME");
+    QByteArray fromEnvironment = qgetenv("HOME");
     if (fromEnvironment.startsWith('/'))
         return fromEnvironment;
     const passwd* account = ::getpwuid(::geteuid());
@@ -29,7 +29,7 @@ QByteArray home() {
 }
 
 QByteArray stateHome() {
-    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    QByteArray state = qgetenv("XDG_STATE_HOME");
     if (state.startsWith('/'))
         return state;
     const QByteArray folder = home();
