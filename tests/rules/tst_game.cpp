@@ -681,6 +681,7 @@ private slots:
         GERAPON_AS_PLAYER();
         QFETCH(bool, readOnlyFolder);
         m_rig.reset();
+        QFile::remove("Best.dat"); // the last row's, read-only
         QVERIFY(TestFiles::write("Best.dat", record(5)));
         const ino_t inode = inodeOf("Best.dat");
         QCOMPARE(::chmod("Best.dat", 0444), 0);
