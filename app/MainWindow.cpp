@@ -73,7 +73,7 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
 
     // The pieces the rules move stand where the game says, and the labels are sized to their
     // texts from the first frame on, whatever happens to the record.
-    m_driver->start([] { return BestFile::load(BestFile::kFileName); });
+    m_driver->start([this] { return BestFile::load(m_record); });
     // A record that could not be read is reported before the window appears.
     ErrorBox::showPending();
 }
@@ -222,5 +222,5 @@ void MainWindow::setTimerEnabled(GameTimer which, bool enabled) {
 }
 
 void MainWindow::saveBest(qint32 best) {
-    BestFile::save(BestFile::kFileName, best);
+    BestFile::save(m_record, best);
 }

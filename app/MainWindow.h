@@ -3,6 +3,8 @@
 #pragma once
 
 #include "game/Game.h"
+#include "platform/core/OpenFolder.h"
+#include "record/BestFile.h"
 
 #include <QMainWindow>
 #include <QSize>
@@ -61,6 +63,9 @@ private:
     Sprite* sprite(Actor actor) const;
 
     std::unique_ptr<Ui::MainWindow> m_ui;
+    // Best.dat, in the folder the game was started from, opened once: the record is read from
+    // and saved to that folder whatever happens to its path meanwhile.
+    const FileAt m_record = BestFile::in(OpenFolder::current());
     Game m_game{*this};
     GameDriver* m_driver;
     PlacementKeeper* m_placement;

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     }
 
     // Before any file is read or written: a second copy leaves the folder to the first.
-    SingleCopy copy(QDir::currentPath());
+    SingleCopy copy(OpenFolder::current());
     if (!copy.claim()) {
         SingleCopy::tellAlreadyRunning();
         return 1;

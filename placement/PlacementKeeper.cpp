@@ -10,8 +10,6 @@
 #include "platform/core/SafeSave.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
 #include <QScreen>
@@ -36,10 +34,13 @@ void PlacementKeeper::restore() {
         return;
     // Someone else's link in the placement's place is never written through; the player hears
     // of it now, while there is a window to say it in, not only on the console at closing.
-    const IniLocation::Files files = IniLocation::forThisProgram();
-    if (const QString why = SafeSave::linkRefusal(files.writeTo); !why.isEmpty())
-        ErrorBox::report(FileError::message(files.writeTo, QStringLiteral("書き込めません"), why));
-    const auto items = WindowPlacement::parse(IniFile::read(files.readFrom, kSection, kKey));
+    // Its folders are opened once: the placement is saved where it was read, whatever happens
+    // to their paths meanwhile.
+    m_files = IniLocation::forThisProgram();
+    if (const QString why = SafeSave::linkRefusal(m_files->writeTo); !why.isEmpty())
+        ErrorBox::report(FileError::message(m_files->writeTo.shownPath(),
+                                            QStringLiteral("書き込めません"), why));
+    const auto items = WindowPlacement::parse(IniFile::read(m_files->readFrom, kSection, kKey));
     if (!items)
         return;
     const QMargins frame = frameMargins();
@@ -111,12 +112,12 @@ QMargins PlacementKeeper::frameMargins() {
 }
 
 void PlacementKeeper::save() {
-    const QString file = IniLocation::forThisProgram().writeTo;
-    QDir().mkpath(QFileInfo(file).absolutePath()); // the state folder may not exist yet
+    if (!m_files)
+        m_files = IniLocation::forThisProgram();
     WindowPlacement placement = WidgetPlacement::of(*m_window, frameMargins());
     placement.minPosition = m_minPosition;
     placement.maxPosition = m_maxPosition;
-    IniFile::write(file, kSection, kKey, placement.toString());
+    IniFile::write(m_files->writeTo, kSection, kKey, placement.toString());
 }
 
 bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {

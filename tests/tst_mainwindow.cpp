@@ -173,7 +173,7 @@ private slots:
     }
     void maximizedStartKeepsTheNormalSize() {
         QFETCH(bool, minimizeBeforeClosing);
-        const QString ini = IniLocation::besideExecutable();
+        const QString ini = IniLocation::besideExecutable().shownPath();
         QVERIFY(TestFiles::write(ini, "[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\n"));
         start();
         m_form->show();
@@ -419,7 +419,7 @@ private slots:
         QFETCH(int, signal);
         QFETCH(QString, open);
         std::signal(signal, SIG_DFL); // as a program started from a desktop finds it
-        QFile::remove(IniLocation::besideExecutable());
+        QFile::remove(IniLocation::besideExecutable().shownPath());
         start(record(4));
         QVERIFY(TestFiles::write("Readme.txt", "Readme\r\n"));
         StopSignals stop;
@@ -443,9 +443,9 @@ private slots:
         QCOMPARE(g().best(), 4); // the reset box was answered no
         QVERIFY(m_errors.isEmpty());
         m_form.reset();
-        QVERIFY(TestFiles::read(IniLocation::besideExecutable())
+        QVERIFY(TestFiles::read(IniLocation::besideExecutable().shownPath())
                     .startsWith("[Bounds]\nForm1.Bounds=0,"));
-        QFile::remove(IniLocation::besideExecutable());
+        QFile::remove(IniLocation::besideExecutable().shownPath());
     }
 
     void brokenPosesAreReportedAndTheGameGoesOn_data() {

@@ -10,6 +10,7 @@
 #include "platform/core/RegularFile.h"
 #include "platform/core/StopSignals.h"
 #include "support/ModalWatcher.h"
+#include "platform/core/SystemPaths.h"
 #include "support/TestFiles.h"
 #include "support/VirtualClock.h"
 
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,7 +30,9 @@
 #include <csignal>
 #include <map>
 #include <memory>
+#include <pwd.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +86,10 @@ private slots:
                                          << "リンク先が見つかりません";
         QTest::newRow("a file above it") << "file above"
                                          << "上のフォルダーを作成できません";
+        // The launcher found no home folder: nothing is made under the current one.
+        QTest::newRow("no home folder")
+            << "no home"
+            << "ホームフォルダーがわかりません（HOME が設定されていません）";
     }
     void folderProblems() {
         QFETCH(QString, kind);
@@ -102,9 +110,67 @@ private slots:
         if (kind == "file above")
             folder = dir.filePath("share/gerapon");
         const QString before = TestFiles::kindOf(folder);
+        const QString top = QDir::currentPath();
+        const auto back = qScopeGuard([&] { QDir::setCurrent(top); });
+        if (kind == "no home") {
+            folder = "~/.local/share/gerapon";
+            QVERIFY(QDir::setCurrent(dir.path()));
+        }
         QCOMPARE(RegularFile::folderProblem(folder), reason);
-        if (kind != "missing")
+        if (kind == "no home")
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                     QStringList());
+        else if (kind != "missing")
             QCOMPARE(TestFiles::kindOf(folder), before);
+    }
+
+    // Where the user's state goes: $XDG_STATE_HOME when it is an absolute path; a relative one
+    // is invalid and ignored, as an empty or missing one, for ~/.local/state: nothing lands
+    // under whatever folder the game was started from. A HOME that is no absolute path is no
+    // home either: the account's own home folder is.
+    void stateFolder_data() {
+        QTest::addColumn<QByteArray>("stateHome"); // null: unset
+        QTest::addColumn<QByteArray>("home");      // null: unset
+        QTest::addColumn<QByteArray>("folder");    // "<account>": the account's home folder
+        QTest::newRow("absolute") << QByteArray("/srv/state") << QByteArray("/home/p")
+                                  << QByteArray("/srv/state");
+        QTest::newRow("relative") << QByteArray("state") << QByteArray("/home/p")
+                                  << QByteArray("/home/p/.local/state");
+        QTest::newRow("relative to here")
+            << QByteArray("./state") << QByteArray("/home/p") << QByteArray("/home/p/.local/state");
+        QTest::newRow("empty") << QByteArray("") << QByteArray("/home/p")
+                               << QByteArray("/home/p/.local/state");
+        QTest::newRow("unset") << QByteArray() << QByteArray("/home/p")
+                               << QByteArray("/home/p/.local/state");
+        QTest::newRow("HOME relative")
+            << QByteArray() << QByteArray("p") << QByteArray("<account>/.local/state");
+        QTest::newRow("HOME unset")
+            << QByteArray() << QByteArray() << QByteArray("<account>/.local/state");
+    }
+    void stateFolder() {
+        QFETCH(QByteArray, stateHome);
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, folder);
+        const auto set = [](const char* name, const QByteArray& value) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        const QByteArray oldState = qgetenv("XDG_STATE_HOME"), oldHome = qgetenv("HOME");
+        const auto restore = qScopeGuard([&] {
+            set("XDG_STATE_HOME", oldState);
+            set("HOME", oldHome);
+        });
+        set("XDG_STATE_HOME", stateHome);
+        set("HOME", home);
+        const passwd* account = ::getpwuid(::geteuid());
+        if (folder.startsWith("<account>")) {
+            if (account == nullptr)
+                QSKIP("this user has no account to take a home folder from");
+            folder.replace("<account>", account->pw_dir);
+        }
+        QCOMPARE(SystemPaths::stateHome(), folder);
     }
 
     void windowsBelongToTheShippedDesktopEntry() {
