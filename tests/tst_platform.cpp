@@ -9,8 +9,8 @@
 #include "platform/core/IntervalTimer.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/StopSignals.h"
-#include "support/ModalWatcher.h"
 #include "platform/core/SystemPaths.h"
+#include "support/ModalWatcher.h"
 #include "support/TestFiles.h"
 #include "support/VirtualClock.h"
 
