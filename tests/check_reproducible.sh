@@ -39,7 +39,7 @@ package_copy() {
             -DCMAKE_CXX_FLAGS="$(cached CMAKE_CXX_FLAGS)" \
             -DCMAKE_EXE_LINKER_FLAGS="$(cached CMAKE_EXE_LINKER_FLAGS)" \
             -DGERAPON_DEB_BUILDFLAGS="$(cached GERAPON_DEB_BUILDFLAGS)"
-        cmake --build "$build" -j "$(nproc)" --target gerapon debfiles
+        cmake --build "$build" -j "$(nproc)" --target gerapon
         cpack --config "$build/CPackConfig.cmake" -B "$dir/package"
     ) >"$dir/build.log" 2>&1 || {
         echo "FAIL: building in $build failed; its log is $dir/build.log" >&2
