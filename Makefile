@@ -100,7 +100,7 @@ dist:
 
 # The Debian source package from that tarball, built in a clean Debian 12 chroot with its tests,
 # then checked by lintian, piuparts and autopkgtest (scripts/debian-check; all need root and
-# deb.debian.org, and take long: not part of `make test`). CHROOTS holds the chroots' tarballs.
+# Debian's mirrors, and take long: not part of `make test`). CHROOTS holds the chroots' tarballs.
 CHROOTS ?= /var/cache/gerapon-chroots
 deb-chroot: dist
 	scripts/debian-check build $(DIST) $(CHROOTS) $(BUILD_DIR)/debian

@@ -4,6 +4,8 @@
 # names, where a desktop must read back exactly the folder and the executable in it.
 set -euo pipefail
 src=$1 bin=$2
+source "$src/tests/support/check.sh"
+need desktop-file-validate appstreamcli
 source "$src/tests/support/desktop.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

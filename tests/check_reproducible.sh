@@ -8,6 +8,8 @@
 # members that differ.
 set -euo pipefail
 src=$1 bin=$2
+source "$src/tests/support/check.sh"
+need cpack
 work=$bin/tests/rebuild
 rm -rf "$work"
 mkdir -p "$work"
