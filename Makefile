@@ -69,7 +69,7 @@ test-asan: test-deps
 # Checks of the sources, the desktop files and the package say nothing about memory: they run
 # in make test only.
 NOT_UNDER_ASAN = ^($(SOURCE_CHECKS)|$(PACKAGE_CHECKS))$$
-SOURCE_CHECKS = check_clean|check_desktop|check_install|check_options|launcher|e2e_install
+SOURCE_CHECKS = check_clean|check_desktop|check_install|launcher|e2e_install
 PACKAGE_CHECKS = package|check_package|check_maintainer|check_reproducible|e2e_deb
 
 # For the current user, no root: under ~/.local/share (scripts/user-install).
