@@ -24,12 +24,14 @@ validate() {
     fi
 }
 
-# The entry as a system-wide install under /usr writes it (that of the Debian package).
+# The entry as a system-wide install under /usr writes it (that of the Debian package), starting
+# the command in the folder the build was configured to put it.
 DESTDIR="$tmp/root" cmake --install "$bin" --prefix /usr >/dev/null
 system_entry=$tmp/root/usr/share/applications/jp.gerapon.Gerapon.desktop
+bindir=$(sed -n 's/^GERAPON_INSTALL_BINDIR:[A-Z]*=//p' "$bin/CMakeCache.txt")
 validate "$system_entry" "(system-wide)"
 desktop_command "$system_entry"
-[[ "${command[*]}" == /usr/bin/gerapon ]] || fail "system-wide: Exec runs '${command[*]}'"
+[[ "${command[*]}" == "/usr/$bindir/gerapon" ]] || fail "system-wide: Exec runs '${command[*]}'"
 desktop_key "$system_entry" Path >/dev/null && fail "system-wide: a Path key"
 
 cat >"$tmp/entry.cmake" <<CMAKE

@@ -3,7 +3,8 @@
 # given: everything lands under it, the launcher, the desktop entry and the manual page name the
 # game and its files where they are under it, and none of the per-user install or the Debian
 # package's own files come with it. Installed for real under a prefix of its own, the launcher
-# starts the installed game.
+# starts the installed game. The game's own three folders are those the build was configured
+# with (bin/, libexec/gerapon/ and share/gerapon/ unless set, as debian/rules does).
 set -euo pipefail
 src=$1 bin=$2
 tmp=$(mktemp -d)
@@ -14,14 +15,19 @@ fail() {
     failures=$((failures + 1))
 }
 
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$bin/CMakeCache.txt"; }
+bindir=$(cached GERAPON_INSTALL_BINDIR)
+libexecdir=$(cached GERAPON_INSTALL_LIBEXECDIR)
+datadir=$(cached GERAPON_INSTALL_DATADIR)
+
 # As Flatpak builds: prefix /app, staged under DESTDIR.
 root=$tmp/root
 DESTDIR=$root cmake --install "$bin" --prefix /app >"$tmp/install.log"
 outside=$(cd "$root" && find . -mindepth 1 ! -path ./app ! -path './app/*')
 [[ -z "$outside" ]] || fail "installed outside the prefix: $outside"
-want=(bin/gerapon libexec/gerapon/gerapon share/applications/jp.gerapon.Gerapon.desktop
+want=("$bindir/gerapon" "$libexecdir/gerapon" share/applications/jp.gerapon.Gerapon.desktop
     share/metainfo/jp.gerapon.Gerapon.metainfo.xml share/man/man6/gerapon.6)
-for f in "$src"/data/*; do want+=("share/gerapon/${f##*/}"); done
+for f in "$src"/data/*; do want+=("$datadir/${f##*/}"); done
 for f in "$src"/desktop/icons/hicolor/*/apps/*.png; do want+=("share/icons/${f#"$src"/desktop/icons/}"); done
 for f in "${want[@]}"; do
     [[ -f "$root/app/$f" ]] || fail "no /app/$f"
@@ -29,16 +35,16 @@ done
 got=$(cd "$root/app" && find . -type f | sed 's|^\./||' | sort)
 extra=$(comm -23 <(echo "$got") <(printf '%s\n' "${want[@]}" | sort))
 [[ -z "$extra" ]] || fail "installed beyond the game's files: $extra"
-for f in bin/gerapon libexec/gerapon/gerapon; do
+for f in "$bindir/gerapon" "$libexecdir/gerapon"; do
     [[ -x "$root/app/$f" ]] || fail "/app/$f is not executable"
 done
 echo "ok   $(wc -l <<<"$got") files, all under /app"
 
 # Every path the installed files name lies under the prefix and is there.
-launcher=$root/app/bin/gerapon
-grep -qx "libdir='/app/libexec/gerapon'" "$launcher" || fail "launcher: $(grep '^libdir=' "$launcher")"
-grep -qx "datadir='/app/share/gerapon'" "$launcher" || fail "launcher: $(grep '^datadir=' "$launcher")"
-grep -qx 'Exec=/app/bin/gerapon' "$root/app/share/applications/jp.gerapon.Gerapon.desktop" ||
+launcher=$root/app/$bindir/gerapon
+grep -qx "libdir='/app/$libexecdir'" "$launcher" || fail "launcher: $(grep '^libdir=' "$launcher")"
+grep -qx "datadir='/app/$datadir'" "$launcher" || fail "launcher: $(grep '^datadir=' "$launcher")"
+grep -qx "Exec=/app/$bindir/gerapon" "$root/app/share/applications/jp.gerapon.Gerapon.desktop" ||
     fail "desktop entry: $(grep '^Exec=' "$root/app/share/applications/jp.gerapon.Gerapon.desktop")"
 named=$(grep -ohE '/(usr|app)/[^ "'\'']*' "$launcher" "$root/app/share/applications/"*.desktop \
     "$root/app/share/man/man6/gerapon.6" | sed 's|/$||' | sort -u)
@@ -55,9 +61,9 @@ cmake --install "$bin" --prefix "$prefix" >/dev/null
 home=$tmp/home
 mkdir "$home"
 out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" \
-    "$prefix/bin/gerapon" --version 2>&1) || fail "the installed launcher failed: $out"
+    "$prefix/$bindir/gerapon" --version 2>&1) || fail "the installed launcher failed: $out"
 [[ $out == "ゲラポン "* ]] || fail "the installed game answered --version with: $out"
-[[ $(readlink "$home/.local/share/gerapon/Tame.bmp") == "$prefix/share/gerapon/Tame.bmp" ]] ||
+[[ $(readlink "$home/.local/share/gerapon/Tame.bmp") == "$prefix/$datadir/Tame.bmp" ]] ||
     fail "the user's folder does not link the prefix's pictures: $(ls -l "$home/.local/share/gerapon")"
 echo "ok   installed under '$prefix', the launcher started the game: $out"
 
