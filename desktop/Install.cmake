@@ -43,7 +43,7 @@ install(FILES ${metainfo} DESTINATION metainfo COMPONENT user EXCLUDE_FROM_ALL)
 # The record when there is none yet, and the desktop entry naming where the game now is.
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/UserInstall.cmake COMPONENT user EXCLUDE_FROM_ALL)
 
-# --- For every user, under the install prefix -----------------------------------------------------
+# --- For every user, under the install prefix ----------------------------------------------------
 # A plain install (`cmake --install`, a distribution's package) lays the game out under
 # CMAKE_INSTALL_PREFIX as GNUInstallDirs says; the three folders of the game's own are settings,
 # so that a distribution can put them where its games go (debian/rules does). The launcher, the
@@ -66,7 +66,8 @@ function(gerapon_system_install component bindir libexecdir datadir datarootdir 
     install(DIRECTORY ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/icons/ DESTINATION ${datarootdir}/icons
             ${rule})
     install(FILES ${metainfo} DESTINATION ${datarootdir}/metainfo ${rule})
-    install(CODE "set(gerapon_layout \"${bindir};${libexecdir};${datadir};${datarootdir};${mandir}\")
+    set(layout ${bindir} ${libexecdir} ${datadir} ${datarootdir} ${mandir})
+    install(CODE "set(gerapon_layout \"${layout}\")
 set(gerapon_work \"${CMAKE_BINARY_DIR}/installing/${component}\")
 set(gerapon_compress_manual ${gerapon_compress_manual})" ${rule})
     install(SCRIPT ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/SystemInstall.cmake ${rule})
@@ -76,7 +77,7 @@ set(gerapon_compress_manual OFF)
 gerapon_system_install(game ${GERAPON_INSTALL_BINDIR} ${GERAPON_INSTALL_LIBEXECDIR}
     ${GERAPON_INSTALL_DATADIR} ${CMAKE_INSTALL_DATAROOTDIR} ${CMAKE_INSTALL_MANDIR})
 
-# --- The Debian package of `make package` ----------------------------------------------------------
+# --- The Debian package of `make package` --------------------------------------------------------
 # The same layout in the folders a Debian game uses (as debian/rules asks of the install above),
 # the manual page compressed, and the files only a Debian package has. Only cpack installs it.
 set(gerapon_compress_manual ON)

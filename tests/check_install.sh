@@ -28,7 +28,9 @@ outside=$(cd "$root" && find . -mindepth 1 ! -path ./app ! -path './app/*')
 want=("$bindir/gerapon" "$libexecdir/gerapon" share/applications/jp.gerapon.Gerapon.desktop
     share/metainfo/jp.gerapon.Gerapon.metainfo.xml share/man/man6/gerapon.6)
 for f in "$src"/data/*; do want+=("$datadir/${f##*/}"); done
-for f in "$src"/desktop/icons/hicolor/*/apps/*.png; do want+=("share/icons/${f#"$src"/desktop/icons/}"); done
+for f in "$src"/desktop/icons/hicolor/*/apps/*.png; do
+    want+=("share/icons/${f#"$src"/desktop/icons/}")
+done
 for f in "${want[@]}"; do
     [[ -f "$root/app/$f" ]] || fail "no /app/$f"
 done
@@ -52,7 +54,8 @@ for path in $named; do
     [[ $path == /usr ]] && continue # the manual says a game under /usr keeps gerapon.ini elsewhere
     [[ $path == /app/* && -e "$root$path" ]] || fail "names $path, which the install does not hold"
 done
-echo "ok   the launcher, the desktop entry and the manual name $(wc -w <<<"$named") paths under /app"
+echo "ok   the launcher, the desktop entry and the manual name $(wc -w <<<"$named") paths" \
+    "under /app"
 
 # Installed for real under a prefix with a space, the launcher gives a user a folder with the
 # prefix's files and starts the installed game, which answers --version without a display.
@@ -64,7 +67,8 @@ out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" \
     "$prefix/$bindir/gerapon" --version 2>&1) || fail "the installed launcher failed: $out"
 [[ $out == "ゲラポン "* ]] || fail "the installed game answered --version with: $out"
 [[ $(readlink "$home/.local/share/gerapon/Tame.bmp") == "$prefix/$datadir/Tame.bmp" ]] ||
-    fail "the user's folder does not link the prefix's pictures: $(ls -l "$home/.local/share/gerapon")"
+    fail "the user's folder does not link the prefix's pictures:" \
+        "$(ls -l "$home/.local/share/gerapon")"
 echo "ok   installed under '$prefix', the launcher started the game: $out"
 
 [[ $failures -eq 0 ]]
