@@ -8,7 +8,8 @@ RUN_DIR = $(BUILD_DIR)/run
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
             -DGERAPON_WERROR=$(WERROR)
 
-.PHONY: game run test test-deps lint test-asan fuzz-build fuzz install uninstall package clean
+.PHONY: game run test test-deps lint test-asan fuzz-build fuzz install uninstall package dist \
+        deb-chroot piuparts autopkgtest clean
 
 # Only the game and the data files it runs with: no tests, tools or benchmarks.
 game:
@@ -24,10 +25,12 @@ run: game
 test-deps:
 	scripts/install-deps --test
 
+# Here every tool the tests need is installed: a test that would skip for want of one (or of
+# root) fails instead (tests/support/check.sh).
 test: test-deps fuzz-build
 	$(CONFIGURE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	GERAPON_TESTS_NO_SKIP=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(FUZZ_DIR) -L fuzz --output-on-failure -j $(JOBS)
 
 # The sources as the committed .clang-format writes them, and clean under the committed
@@ -66,7 +69,7 @@ test-asan: test-deps
 # Checks of the sources, the desktop files and the package say nothing about memory: they run
 # in make test only.
 NOT_UNDER_ASAN = ^($(SOURCE_CHECKS)|$(PACKAGE_CHECKS))$$
-SOURCE_CHECKS = check_clean|check_desktop|launcher|e2e_install
+SOURCE_CHECKS = check_clean|check_desktop|check_install|launcher|e2e_install
 PACKAGE_CHECKS = package|check_package|check_maintainer|check_reproducible|e2e_deb
 
 # For the current user, no root: under ~/.local/share (scripts/user-install).
@@ -76,12 +79,35 @@ install: game
 uninstall:
 	scripts/user-install --uninstall
 
+# A quick local .deb (cpack); a distribution builds the source package in debian/ instead.
 package:
 	scripts/install-deps --package
 	$(CONFIGURE)
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target gerapon debfiles
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target gerapon
 	cd $(BUILD_DIR) && cpack
 	@echo "The package is in $(BUILD_DIR)/package/"
+
+# The release tarball: the last commit's files (sources, tests, docs, debian/), no build output;
+# one commit gives the same bytes (git archive dates every file at the commit).
+VERSION = $(shell sed -n 's/^project.gerapon VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+DIST = $(BUILD_DIR)/gerapon-$(VERSION).tar.gz
+dist:
+	@git diff --quiet HEAD 2>/dev/null || echo "make dist: uncommitted changes are not in the tarball"
+	@mkdir -p $(BUILD_DIR)
+	git archive --format=tar --prefix=gerapon-$(VERSION)/ HEAD | gzip -9 -n >$(DIST).part
+	mv $(DIST).part $(DIST)
+	@echo "The release tarball is $(DIST)"
+
+# The Debian source package from that tarball, built in a clean Debian 12 chroot with its tests,
+# then checked by lintian, piuparts and autopkgtest (scripts/debian-check; all need root and
+# Debian's mirrors, and take long: not part of `make test`). CHROOTS holds the chroots' tarballs.
+CHROOTS ?= /var/cache/gerapon-chroots
+deb-chroot: dist
+	scripts/debian-check build $(DIST) $(CHROOTS) $(BUILD_DIR)/debian
+piuparts:
+	scripts/debian-check piuparts $(DIST) $(CHROOTS) $(BUILD_DIR)/debian
+autopkgtest:
+	scripts/debian-check autopkgtest $(DIST) $(CHROOTS) $(BUILD_DIR)/debian
 
 # Everything but the player's record and window placement in the run folder: they are not build
 # products, and they never leave their place.

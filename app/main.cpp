@@ -1,4 +1,5 @@
 // ゲラポン: hold the charge button, let go, and hit the man behind the wall.
+#include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/SingleCopy.h"
 #include "platform/Application.h"
@@ -30,6 +31,9 @@ void tellUnusableFolder(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version need no display: answered before the application connects to one.
+    if (const std::optional<int> answered = CommandLine::answer(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
     Application::setUp();
 

@@ -1,9 +1,12 @@
-# Installing the game, two ways (see README.md):
+# Installing the game, three ways (see README.md):
+# - a plain install (component "game", the only one `cmake --install` installs without being
+#   asked for a component): for every user, under CMAKE_INSTALL_PREFIX, where a launcher gives
+#   each user a folder of their own; a distribution's package (debian/) is made from it;
 # - component "user": for one user, no root; the prefix is the user's data folder
 #   (~/.local/share), the game and its data files go together into gerapon/ there, since the game
 #   looks its files up in the folder it is started from (scripts/user-install);
-# - component "deb": the Debian package (`make package`), where a launcher gives each user a
-#   folder of their own.
+# - component "deb": the quick local Debian package of `make package` (cpack): the plain install
+#   in the folders debian/rules asks for, with the files a Debian package adds.
 include(${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake)
 
 set(GERAPON_ID jp.gerapon.Gerapon)
@@ -31,69 +34,71 @@ foreach(file IN LISTS shipped_files)
 endforeach()
 install(CODE "set(gerapon_exe \"$<TARGET_FILE:gerapon>\")
 set(gerapon_strip \"${CMAKE_STRIP}\")
-set(gerapon_shipped \"${shipped_names}\")" COMPONENT user)
-install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/UserPreInstall.cmake COMPONENT user)
-install(FILES ${shipped_files} DESTINATION gerapon COMPONENT user)
-install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/icons/ DESTINATION icons COMPONENT user)
-install(FILES ${metainfo} DESTINATION metainfo COMPONENT user)
+set(gerapon_shipped \"${shipped_names}\")" COMPONENT user EXCLUDE_FROM_ALL)
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/UserPreInstall.cmake COMPONENT user EXCLUDE_FROM_ALL)
+install(FILES ${shipped_files} DESTINATION gerapon COMPONENT user EXCLUDE_FROM_ALL)
+install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/icons/ DESTINATION icons
+        COMPONENT user EXCLUDE_FROM_ALL)
+install(FILES ${metainfo} DESTINATION metainfo COMPONENT user EXCLUDE_FROM_ALL)
 # The record when there is none yet, and the desktop entry naming where the game now is.
-install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/UserInstall.cmake COMPONENT user)
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/UserInstall.cmake COMPONENT user EXCLUDE_FROM_ALL)
 
-# --- The Debian package --------------------------------------------------------------------------
-set(deb_libdir /usr/lib/games/gerapon)
-set(deb_datadir /usr/share/games/gerapon)
-set(deb_dir ${CMAKE_BINARY_DIR}/deb)
+# --- For every user, under the install prefix ----------------------------------------------------
+# A plain install (`cmake --install`, a distribution's package) lays the game out under
+# CMAKE_INSTALL_PREFIX as GNUInstallDirs says; the three folders of the game's own are settings,
+# so that a distribution can put them where its games go (debian/rules does). The launcher, the
+# desktop entry and the manual page name where the others went: they are written as they are
+# installed, for the prefix installed to (SystemInstall.cmake).
+include(GNUInstallDirs)
+set(GERAPON_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING
+    "Where the command gerapon (the launcher) is installed, under the prefix")
+set(GERAPON_INSTALL_LIBEXECDIR ${CMAKE_INSTALL_LIBEXECDIR}/gerapon CACHE STRING
+    "Where the game's executable is installed, under the prefix")
+set(GERAPON_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/gerapon CACHE STRING
+    "Where the game's pictures, Readme.txt and first Best.dat are installed, under the prefix")
 
-set(LIBDIR ${deb_libdir})
-set(DATADIR ${deb_datadir})
-configure_file(${CMAKE_CURRENT_LIST_DIR}/gerapon-launcher.in ${deb_dir}/gerapon @ONLY)
-gerapon_desktop_entry(${deb_dir}/${GERAPON_ID}.desktop /usr/games/gerapon "")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${CMAKE_CURRENT_LIST_DIR}/${GERAPON_ID}.desktop.in)
+# gerapon_system_install(COMPONENT BINDIR LIBEXECDIR DATADIR DATAROOTDIR MANDIR [EXCLUDE_FROM_ALL]):
+# the install rules of a system-wide layout, each folder relative to the prefix (or absolute).
+function(gerapon_system_install component bindir libexecdir datadir datarootdir mandir)
+    set(rule COMPONENT ${component} ${ARGN})
+    install(TARGETS gerapon RUNTIME DESTINATION ${libexecdir} ${rule})
+    install(FILES ${data_files} DESTINATION ${datadir} ${rule})
+    install(DIRECTORY ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/icons/ DESTINATION ${datarootdir}/icons
+            ${rule})
+    install(FILES ${metainfo} DESTINATION ${datarootdir}/metainfo ${rule})
+    set(layout ${bindir} ${libexecdir} ${datadir} ${datarootdir} ${mandir})
+    install(CODE "set(gerapon_layout \"${layout}\")
+set(gerapon_work \"${CMAKE_BINARY_DIR}/installing/${component}\")
+set(gerapon_compress_manual ${gerapon_compress_manual})" ${rule})
+    install(SCRIPT ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/SystemInstall.cmake ${rule})
+endfunction()
 
-# The copyright file in Debian's machine-readable form, made from LICENSE so the two cannot
-# disagree: its holder, what it covers and the licence text, each line of a field indented.
-file(READ ${CMAKE_SOURCE_DIR}/LICENSE licence)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
-if(NOT licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.+)\n\n(Permission is hereby granted.+)$")
-    message(FATAL_ERROR "LICENSE: no copyright line, scope and MIT text where expected")
-endif()
-set(COPYRIGHT_HOLDER ${CMAKE_MATCH_1})
-string(REPLACE "\n" "\n " LICENCE_SCOPE "${CMAKE_MATCH_2}")
-string(STRIP "${CMAKE_MATCH_3}" text)
-string(REPLACE "\n\n" "\n.\n" text "${text}")
-string(REPLACE "\n" "\n " LICENCE_TEXT " ${text}")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${deb_dir}/copyright @ONLY)
+set(gerapon_compress_manual OFF)
+gerapon_system_install(game ${GERAPON_INSTALL_BINDIR} ${GERAPON_INSTALL_LIBEXECDIR}
+    ${GERAPON_INSTALL_DATADIR} ${CMAKE_INSTALL_DATAROOTDIR} ${CMAKE_INSTALL_MANDIR})
 
-# The manual page compressed as Debian wants it: at most, without a time stamp.
-add_custom_command(OUTPUT ${deb_dir}/gerapon.6.gz
-    COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" gzip ${CMAKE_CURRENT_LIST_DIR}/gerapon.6
-            ${deb_dir}/gerapon.6.gz
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/gerapon.6
-    VERBATIM)
-add_custom_target(debfiles ALL DEPENDS ${deb_dir}/gerapon.6.gz)
-
-install(TARGETS gerapon RUNTIME DESTINATION lib/games/gerapon COMPONENT deb)
+# --- The Debian package of `make package` --------------------------------------------------------
+# The same layout in the folders a Debian game uses (as debian/rules asks of the install above),
+# the manual page compressed, and the files only a Debian package has. Only cpack installs it.
+set(gerapon_compress_manual ON)
+gerapon_system_install(deb games lib/games/gerapon share/games/gerapon share share/man
+                       EXCLUDE_FROM_ALL)
 # Stripped as Debian strips: without the compiler's version notes either.
 install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
                   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/games/gerapon/gerapon\"
                   COMMAND_ERROR_IS_FATAL ANY)"
-        COMPONENT deb)
-install(PROGRAMS ${deb_dir}/gerapon DESTINATION games COMPONENT deb)
-install(FILES ${data_files} DESTINATION share/games/gerapon COMPONENT deb)
-install(FILES ${deb_dir}/${GERAPON_ID}.desktop DESTINATION share/applications COMPONENT deb)
-install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/icons/ DESTINATION share/icons COMPONENT deb)
-install(FILES ${metainfo} DESTINATION share/metainfo COMPONENT deb)
-install(FILES ${deb_dir}/gerapon.6.gz DESTINATION share/man/man6 COMPONENT deb)
-install(FILES ${deb_dir}/copyright DESTINATION share/doc/gerapon COMPONENT deb)
+        COMPONENT deb EXCLUDE_FROM_ALL)
+# The copyright file and lintian's overrides are the Debian source package's (debian/).
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright DESTINATION share/doc/gerapon
+        COMPONENT deb EXCLUDE_FROM_ALL)
 # The changelog is signed by whoever makes the package: it is written as the package is made.
 install(CODE "set(GERAPON_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
               set(GERAPON_SOURCE_DATE_EPOCH ${GERAPON_SOURCE_DATE_EPOCH})
               set(PROJECT_VERSION ${PROJECT_VERSION})
               include(\"${CMAKE_CURRENT_LIST_DIR}/DebianChangelog.cmake\")"
-        COMPONENT deb)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides DESTINATION share/lintian/overrides
-        RENAME gerapon COMPONENT deb)
+        COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${CMAKE_SOURCE_DIR}/debian/gerapon.lintian-overrides
+        DESTINATION share/lintian/overrides RENAME gerapon COMPONENT deb EXCLUDE_FROM_ALL)
 
 # cpack installs what is built; it builds nothing first, least of all the tests.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
@@ -106,6 +111,9 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL deb)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+# Modes as Debian's own packaging leaves them, whatever the umask of whoever builds it.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageModes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageModes.cmake)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
@@ -114,17 +122,10 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProject.cmake)
 set(CPACK_GERAPON_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 set(CPACK_GERAPON_SOURCE_DATE_EPOCH ${GERAPON_SOURCE_DATE_EPOCH})
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Section, priority, the dependencies named by hand and the description are debian/control's.
+include(${CMAKE_CURRENT_LIST_DIR}/DebianControl.cmake)
+gerapon_debian_control(${CMAKE_SOURCE_DIR}/debian/control)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the shared-library scan cannot see: the fonts the forms' families are mapped to by name.
-# (Qt's X11 platform plugin ships in libqt6gui6, which the scan finds.)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-mplus")
-# The game plays without it, only with some of Qt's own texts in English.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "throw a ball over the wall and hit the man behind it
-ゲラポン is a small arcade game. Hold the charge button to fill the power
-gauge, let go, and the thrower lobs a ball over the wall at the man walking
-back and forth on the other side. Hit him and the streak grows; the best
-streak is kept between games. All texts of the game are Japanese.")
+# The release tarball is `make dist`'s (CPackProject.cmake stops the source generator).
+set(CPACK_SOURCE_GENERATOR TGZ)
 include(CPack)

@@ -3,6 +3,8 @@
 # folder, byte for byte, and says so; with neither there, the build folder goes entirely.
 set -euo pipefail
 src=$1
+source "$src/tests/support/check.sh"
+need make
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() {

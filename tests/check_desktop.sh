@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The desktop entry and the metainfo pass their validators. The entry is checked as the package
-# has it and as the per-user install writes it for folders with awkward names, where a desktop
-# must read back exactly the folder and the executable in it.
+# The desktop entry and the metainfo pass their validators. The entry is checked as a
+# system-wide install has it and as the per-user install writes it for folders with awkward
+# names, where a desktop must read back exactly the folder and the executable in it.
 set -euo pipefail
 src=$1 bin=$2
+source "$src/tests/support/check.sh"
+need desktop-file-validate appstreamcli
 source "$src/tests/support/desktop.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -22,10 +24,15 @@ validate() {
     fi
 }
 
-validate "$bin/deb/jp.gerapon.Gerapon.desktop" "(package)"
-desktop_command "$bin/deb/jp.gerapon.Gerapon.desktop"
-[[ "${command[*]}" == /usr/games/gerapon ]] || fail "package: Exec runs '${command[*]}'"
-desktop_key "$bin/deb/jp.gerapon.Gerapon.desktop" Path >/dev/null && fail "package: a Path key"
+# The entry as a system-wide install under /usr writes it (that of the Debian package), starting
+# the command in the folder the build was configured to put it.
+DESTDIR="$tmp/root" cmake --install "$bin" --prefix /usr >/dev/null
+system_entry=$tmp/root/usr/share/applications/jp.gerapon.Gerapon.desktop
+bindir=$(sed -n 's/^GERAPON_INSTALL_BINDIR:[A-Z]*=//p' "$bin/CMakeCache.txt")
+validate "$system_entry" "(system-wide)"
+desktop_command "$system_entry"
+[[ "${command[*]}" == "/usr/$bindir/gerapon" ]] || fail "system-wide: Exec runs '${command[*]}'"
+desktop_key "$system_entry" Path >/dev/null && fail "system-wide: a Path key"
 
 cat >"$tmp/entry.cmake" <<CMAKE
 include("$src/desktop/DesktopEntry.cmake")

@@ -4,6 +4,8 @@
 # says what to set. Git reads only the configuration each case gives it.
 set -euo pipefail
 src=$1 bin=$2
+source "$src/tests/support/check.sh"
+need git cpack
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0

@@ -6,6 +6,8 @@
 # test built it with.
 set -euo pipefail
 src=$1 bin=$2
+source "$src/tests/support/check.sh"
+need dpkg-deb lintian hardening-check
 deb=$(ls "$bin"/tests/package/gerapon_*.deb)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

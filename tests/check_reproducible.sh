@@ -4,10 +4,13 @@
 # the package's own targets are built again, and without a compiler cache: a cache could hand
 # back the first build's objects, and ccache's base_dir writes relative paths into the debug
 # information. When the test build itself went through a compiler launcher, its package is not
-# a fair reference, and a first one is built here the same way. On a difference, names the
+# a fair reference, and a first one is built here the same way. The two are built under different
+# umasks (077 and 022), which must not change a mode in the package. On a difference, names the
 # members that differ.
 set -euo pipefail
 src=$1 bin=$2
+source "$src/tests/support/check.sh"
+need cpack
 work=$bin/tests/rebuild
 rm -rf "$work"
 mkdir -p "$work"
@@ -18,10 +21,11 @@ epoch=$(sed -n 's/^set(CPACK_GERAPON_SOURCE_DATE_EPOCH "\([0-9]*\)")$/\1/p' \
     "$bin/CPackConfig.cmake")
 [[ -n "$epoch" ]] || { echo "FAIL: no source date in $bin/CPackConfig.cmake"; exit 1; }
 
-# package_copy DIR BUILD: the sources copied to DIR/src, built in DIR/BUILD (relative to DIR),
-# packaged in DIR/package; prints the package's path.
+# package_copy DIR BUILD UMASK: the sources copied to DIR/src, built in DIR/BUILD (relative to
+# DIR) and packaged in DIR/package under UMASK; prints the package's path.
 package_copy() {
     local dir=$1 build=$1/$2
+    umask "$3"
     mkdir -p "$dir/src"
     # The working tree as it is, changes and all, without version control or builds.
     if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -39,7 +43,7 @@ package_copy() {
             -DCMAKE_CXX_FLAGS="$(cached CMAKE_CXX_FLAGS)" \
             -DCMAKE_EXE_LINKER_FLAGS="$(cached CMAKE_EXE_LINKER_FLAGS)" \
             -DGERAPON_DEB_BUILDFLAGS="$(cached GERAPON_DEB_BUILDFLAGS)"
-        cmake --build "$build" -j "$(nproc)" --target gerapon debfiles
+        cmake --build "$build" -j "$(nproc)" --target gerapon
         cpack --config "$build/CPackConfig.cmake" -B "$dir/package"
     ) >"$dir/build.log" 2>&1 || {
         echo "FAIL: building in $build failed; its log is $dir/build.log" >&2
@@ -53,11 +57,16 @@ start=$SECONDS
 launcher=$(cached CMAKE_CXX_COMPILER_LAUNCHER)
 if [[ -n "$launcher" ]]; then
     echo "the test build went through $launcher: building the first package here too"
-    first=$(package_copy "$work/first" src/build)
+    first=$(package_copy "$work/first" src/build 022)
+    first_umask=022
 else
     first=$(ls "$bin"/tests/package/gerapon_*.deb)
+    first_umask=$(umask)
 fi
-second=$(package_copy "$work/second" build)
+second_umask=077
+[[ $((8#$first_umask)) -eq $((8#077)) ]] && second_umask=022
+second=$(package_copy "$work/second" build "$second_umask")
+echo "the first built under umask $first_umask, the second under $second_umask"
 echo "built and packaged again in $((SECONDS - start)) s"
 sha256sum "$first" "$second"
 

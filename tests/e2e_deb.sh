@@ -2,12 +2,11 @@
 # The Debian package, installed with dpkg and played by a normal user started as the desktop
 # entry starts the game: no box, the record written in the user's folder, the placement saved at
 # closing, both found at the next start. Purging the package and removing the user afterwards
-# leaves the machine as it was. Needs root; skipped (77) otherwise.
+# leaves the machine as it was. Needs root; skipped otherwise.
 exe=$1 src=$2 bin=$3
-if [[ $(id -u) -ne 0 ]]; then
-    echo "SKIP: installing a package and adding a user need root"
-    exit 77
-fi
+source "$src/tests/support/check.sh"
+[[ $(id -u) -eq 0 ]] || skip "installing a package and adding a user need root"
+need dpkg apt-get useradd userdel setpriv
 source "$(dirname "$0")/xsession.sh"
 source "$src/tests/support/desktop.sh"
 
@@ -27,8 +26,7 @@ installed() {
 if id "$user" >/dev/null 2>&1; then
     echo "cleaning up after an interrupted run"
 elif installed; then
-    echo "SKIP: gerapon is installed on this machine; the test leaves it alone"
-    exit 77
+    skip "gerapon is installed on this machine; the test leaves it alone"
 fi
 e2e_cleanup() {
     if id "$user" >/dev/null 2>&1; then userdel -r "$user" 2>/dev/null || true; fi

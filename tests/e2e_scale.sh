@@ -4,6 +4,7 @@
 # desktop's Xft.dpi. A placement saved at 100 % opens at 200 % with the same logical size.
 exe=$1
 source "$(dirname "$0")/xsession.sh"
+need xrdb
 
 failures=0
 fail() {

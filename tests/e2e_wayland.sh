@@ -4,6 +4,8 @@
 # saves the placement.
 exe=$1
 set -euo pipefail
+source "$(dirname "$0")/support/check.sh"
+need weston weston-screenshooter convert
 
 fail() {
     echo "FAIL: $*" >&2

@@ -1,6 +1,9 @@
 # Shared by the end-to-end tests: a private X server with a window manager, and a scratch copy
 # of the runnable folder. Source it; it cleans up after itself on exit.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/support/check.sh"
+# The X server, the window tools and ImageMagick for the screenshots.
+need Xvfb xdotool wmctrl xprop xwininfo import convert identify
 
 x_pids=()
 x_cleanup() {
@@ -21,6 +24,8 @@ start_x() {
     local geometry=${1:-1024x768} n i xpid wmpid
     local wm=("${@:2}")
     ((${#wm[@]})) || wm=(openbox)
+    # every program of the command line (dbus-run-session -- xfwm4 ...)
+    need $(printf '%s\n' "${wm[@]}" | grep -v '^-')
     for n in $(seq 90 160); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
         Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp >/dev/null 2>&1 &
