@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringDecoder>
 #include <functional>
-#include <limits>
 
 class QFile;
 
@@ -42,24 +41,17 @@ private:
     bool m_ended = false;
 };
 
-// The largest Readme the viewer takes, some fifteen times the shipped one. Opening holds the game
-// up, and the worst files (nothing but CRs, each a paragraph; one long line, laid out in pieces)
-// cost in proportion to their size: at this size each opens well within a second and 60 MB, even
-// on a busy two-core machine (bench/bench_readme --worst).
-constexpr qint64 kMaxBytes = qint64(64) * 1024;
-
 // How much is read from the file at a time.
 constexpr qint64 kChunkBytes = qint64(64) * 1024;
 
-// Feeds everything `file` holds (already open for reading) to `sink`, line by line. A read error,
-// or more than `maxBytes` bytes, throws Failure naming `fileName`; the lines passed on before it
-// stay passed on, the unfinished one is dropped.
+// Feeds everything `file` holds (already open for reading) to `sink`, line by line, to its end
+// however long it is. A read error throws Failure naming `fileName`; the lines passed on before
+// it stay passed on, the unfinished one is dropped.
 void readLines(QFile& file, const QString& fileName, const LineSink& sink,
-               qint64 chunkSize = kChunkBytes,
-               qint64 maxBytes = std::numeric_limits<qint64>::max());
+               qint64 chunkSize = kChunkBytes);
 
-// Opens `fileName` and reads it with readLines. A file that cannot be opened, that is not a
-// regular file or that holds more than `maxBytes` bytes throws Failure.
-void readFile(const QString& fileName, const LineSink& sink, qint64 maxBytes = kMaxBytes);
+// Opens `fileName` and reads it with readLines. A file that cannot be opened or that is not a
+// regular file throws Failure.
+void readFile(const QString& fileName, const LineSink& sink);
 
 } // namespace ReadmeReader
