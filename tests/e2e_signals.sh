@@ -135,8 +135,13 @@ open_box_over_about() {
 # In the first moments: the handlers are in place (as soon as they can be), then the signal
 # comes `delay` seconds later, before or while the game sets itself up.
 open_early() {
+    local i
     launch_game
-    poll 5 caught "$game" || return 1
+    for i in $(seq 2000); do
+        caught "$game" && break
+        sleep 0.002
+    done
+    caught "$game" || return 1
     sleep "$delay"
     expect=size
 }
