@@ -153,14 +153,28 @@ open_nohup() {
     expect="window $(outer_rect "$window")"
 }
 
-# send SIGNALS: each in turn. "+2ms" waits 2 ms; "storm" sends 300 of the three, mixed, at once;
+# ended PID: whether the process has ended (a zombie still takes signals), without a fork.
+ended() {
+    local lines
+    mapfile -t lines <"/proc/$1/status" 2>/dev/null || return 0
+    [[ ${lines[2]} == State:*Z* ]]
+}
+
+# send SIGNALS: each in turn. "+2ms" waits 2 ms; "storm" sends the three, mixed, one after the
+# other until the game has ended;
 # "HUP-ignored" sends SIGHUP and checks the game plays on.
 send() {
     local s i kinds=(TERM HUP INT)
     for s in "$@"; do
         case $s in
         +2ms) sleep 0.002 ;;
-        storm) for i in $(seq 300); do kill -s "${kinds[i % 3]}" "$game" 2>/dev/null || break; done ;;
+        storm)
+            # Until the game has ended: every moment of its closing gets signals.
+            for i in $(seq 20000); do
+                kill -s "${kinds[i % 3]}" "$game" 2>/dev/null || break
+                ended "$game" && break
+            done
+            ;;
         HUP-ignored)
             kill -s HUP "$game"
             sleep 1
