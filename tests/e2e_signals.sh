@@ -156,8 +156,9 @@ open_nohup() {
 # ended PID: whether the process has ended (a zombie still takes signals), without a fork.
 ended() {
     local lines
-    mapfile -t lines <"/proc/$1/status" 2>/dev/null || return 0
-    [[ ${lines[2]} == State:*Z* ]]
+    { mapfile -t lines <"/proc/$1/status"; } 2>/dev/null || return 0
+    # Gone altogether once the shell has reaped it.
+    [[ ${lines[2]:-State: gone Z} == State:*Z* ]]
 }
 
 # send SIGNALS: each in turn. "+2ms" waits 2 ms; "storm" sends the three, mixed, one after the
@@ -184,15 +185,16 @@ send() {
         *) kill -s "$s" "$game" 2>/dev/null || true ;;
         esac
     done
+    return 0
 }
 
-# watch_until_gone: the titles of windows the game shows from now until it ends (10 s at most),
-# which were not shown before; waits for it and sets `status`.
+# watch_until_gone BEFORE: the titles of windows the game shows from now until it ends (10 s at
+# most) that are not in BEFORE; sets `opened`, and `status` once it has ended.
 watch_until_gone() {
     local before=$1 id i
     opened=
     for i in $(seq 200); do
-        kill -0 "$game" 2>/dev/null || break
+        ended "$game" && break
         for id in $(windows_of "$game"); do
             [[ " $before " == *" $id "* ]] || opened+="$(xdotool getwindowname "$id" 2>/dev/null); "
             before+=" $id"
@@ -200,7 +202,13 @@ watch_until_gone() {
         sleep 0.05
     done
     status=0
-    wait_exit "$game" || status=$?
+    if ! ended "$game"; then
+        status="still running 10 s later"
+        kill -9 "$game" 2>/dev/null || true
+        wait "$game" 2>/dev/null || true
+        return
+    fi
+    wait "$game" || status=$?
 }
 
 # row NAME SET-UP SIGNAL...: one case, with its verdict on a line.
@@ -230,9 +238,9 @@ row() {
     send "$@"
     watch_until_gone "$before"
     problems=()
-    [[ $status -eq 0 ]] || problems+=("status $status")
+    [[ $status == 0 ]] || problems+=("status $status")
     [[ -e "$scratch/gerapon.lock" && ! -p "$scratch/gerapon.lock" ]] && problems+=("lock left")
-    [[ -n $opened ]] && problems+=("opened after the signal: $opened")
+    [[ -n $opened ]] && problems+=("opened after the signal: ${opened%; }")
     saved=$(sed -n 's/^Form1\.Bounds=//p' "$scratch/gerapon.ini")
     case $expect in
     window\ *) [[ "$saved" == "0,-1,-1,-1,-1,${expect#window }" ]] ||
