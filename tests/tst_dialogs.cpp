@@ -212,8 +212,8 @@ private slots:
     }
 
     // Every line of the file is one paragraph of the view, however long, and only the view wraps
-    // it; a Readme of ordinary lines is shown whole, and so is the worst the viewer takes: as many
-    // lines, as long a line and as many characters as it shows.
+    // it; a Readme of ordinary lines is shown whole, and so is a line as long as the viewer shows
+    // (as many lines and characters as it shows: below, where one more is refused).
     void viewerShowsTheReadmeWhole_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<qsizetype>("paragraphs"); // with the view's empty first line
@@ -229,12 +229,6 @@ private slots:
             << QByteArray("a").repeated(longest) << qsizetype(2);
         QTest::newRow("a line of as many LFs as a line may hold")
             << QByteArray("\n").repeated(longest) << qsizetype(2);
-        QTest::newRow("as many empty lines as the viewer shows")
-            << QByteArray("\r\n").repeated(ReadmeDialog::kMaxLines) << ReadmeDialog::kMaxLines + 1;
-        QTest::newRow("as many characters as the viewer shows")
-            << QByteArray("b").repeated(longest).append('\r').repeated(ReadmeDialog::kMaxChars /
-                                                                       longest)
-            << ReadmeDialog::kMaxChars / longest + 1;
     }
     void viewerShowsTheReadmeWhole() {
         QFETCH(QByteArray, file);
@@ -272,8 +266,8 @@ private slots:
                  u"\n一行目\n"_qs + longLine + u"\n上\n下"_qs);
     }
 
-    // Past one of its limits the viewer stops reading: the lines before stay, and the box says
-    // which limit the Readme met.
+    // Past one of its limits the viewer stops reading: the lines before stay, as many as it
+    // shows, and the box says which limit the Readme met.
     void viewerStopsAtItsLimits_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<qsizetype>("paragraphs");
