@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Asked to stop before anything was opened: there is nothing to save or release.
-    if (StopSignals::requested())
+    if (Ending::begun())
         return 0;
 
     // Before any file is read or written: a second copy leaves the folder to the first.
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     MainWindow form;
     // Asked to stop while the window was being made (its boxes about the record open, say): it
     // goes unshown, saving its placement as it goes, and the lock goes with `copy`.
-    if (StopSignals::requested())
+    if (Ending::begun())
         return 0;
     form.show();
     return app.exec();

@@ -1,5 +1,7 @@
 #include "platform/Ending.h"
 
+#include "platform/core/StopSignals.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QWidget>
@@ -34,7 +36,7 @@ void begin() {
 }
 
 bool begun() {
-    return g_begun;
+    return g_begun || StopSignals::pending();
 }
 
 } // namespace Ending

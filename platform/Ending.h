@@ -10,7 +10,8 @@ namespace Ending {
 // there, and opens nothing more. Calling it again changes nothing.
 void begin();
 
-// Whether the end has begun: a box or dialog asked to open from then on does not.
+// Whether the end has begun, or a stop signal has come that will begin it once the event loop
+// runs: a box or dialog asked to open from then on does not.
 bool begun();
 
 } // namespace Ending

@@ -180,7 +180,7 @@ send() {
             kill -s HUP "$game"
             sleep 1
             kill -0 "$game" 2>/dev/null && [[ -n $(windows_of "$game" NORMAL) ]] ||
-                echo "the game did not play on after an ignored SIGHUP" >&2
+                problems+=("the game did not play on after an ignored SIGHUP")
             ;;
         *) kill -s "$s" "$game" 2>/dev/null || true ;;
         esac
@@ -188,14 +188,15 @@ send() {
     return 0
 }
 
-# watch_until_gone BEFORE: the titles of windows the game shows from now until it ends (10 s at
-# most) that are not in BEFORE; sets `opened`, and `status` once it has ended.
+# watch_until_gone BEFORE: the titles of the boxes and dialogs the game shows from now until it
+# ends (10 s at most) that are not in BEFORE; sets `opened`, and `status` once it has ended. (A
+# main window being shown as the signal comes may still appear; it closes at once.)
 watch_until_gone() {
     local before=$1 id i
     opened=
     for i in $(seq 200); do
         ended "$game" && break
-        for id in $(windows_of "$game"); do
+        for id in $(windows_of "$game" DIALOG); do
             [[ " $before " == *" $id "* ]] || opened+="$(xdotool getwindowname "$id" 2>/dev/null); "
             before+=" $id"
         done
@@ -234,10 +235,10 @@ row() {
         failures=$((failures + 1))
         return
     fi
-    before=$(windows_of "$game" | paste -sd ' ')
+    before=$(windows_of "$game" DIALOG | paste -sd ' ')
+    problems=()
     send "$@"
     watch_until_gone "$before"
-    problems=()
     [[ $status == 0 ]] || problems+=("status $status")
     [[ -e "$scratch/gerapon.lock" && ! -p "$scratch/gerapon.lock" ]] && problems+=("lock left")
     [[ -n $opened ]] && problems+=("opened after the signal: ${opened%; }")

@@ -71,13 +71,15 @@ private slots:
         QVERIFY(StopSignals::catches(SIGINT));
         QVERIFY(!StopSignals::catches(SIGHUP));
         QSignalSpy spy(&stop, &StopSignals::received);
+        QVERIFY(!StopSignals::pending());
         for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGTERM})
             QVERIFY(std::raise(signal) == 0);
+        QVERIFY(StopSignals::pending());
         QTRY_COMPARE(spy.count(), 3);
+        QVERIFY(!StopSignals::pending());
         QCOMPARE(spy[0][0].toInt(), SIGTERM);
         QCOMPARE(spy[1][0].toInt(), SIGINT);
         QCOMPARE(spy[2][0].toInt(), SIGTERM);
-        QVERIFY(StopSignals::requested());
     }
 
     // The handlers stay once the instance goes: a signal then ends nothing half done, and waits
@@ -122,6 +124,25 @@ private slots:
             StopSignals more;
         }
         QCOMPARE(openDescriptors(), descriptors);
+    }
+
+    // A stop signal that has come keeps every box and dialog shut, before it is delivered too:
+    // one would only flash up to close again.
+    void aStopOnItsWayOpensNothing() {
+        StopSignals stop; // delivering to no one who ends the program
+        QSignalSpy spy(&stop, &StopSignals::received);
+        ShownWindows shown;
+        QVERIFY(!Ending::begun());
+        QVERIFY(std::raise(SIGTERM) == 0);
+        QVERIFY(Ending::begun());
+        QVERIFY(!ConfirmBox::ask(nullptr, QStringLiteral("本当に初期化しますか？")));
+        QCOMPARE(AboutDialog().exec(), int(QDialog::Rejected));
+        ErrorBox::report(QStringLiteral("届く前"));
+        ErrorBox::showPending();
+        QCOMPARE(ErrorBox::pending(), QStringList());
+        QCOMPARE(shown.titles, QStringList());
+        QTRY_COMPARE(spy.count(), 1);
+        QVERIFY(!Ending::begun());
     }
 
     // Runs last: it ends this process's program. SIGTERM while the Readme's box is open, the

@@ -15,7 +15,8 @@ constexpr std::array kStopSignals{SIGTERM, SIGHUP, SIGINT};
 // signal's number into the first, the listening instance reads it from the second. The handler
 // may only do what is safe inside a signal handler, so it writes, notes, and does nothing else.
 int g_pair[2] = {-1, -1};
-std::atomic<bool> g_requested{false};
+// Signals caught and not yet read from the socket.
+std::atomic<int> g_waiting{0};
 // Which of kStopSignals are caught.
 std::array<bool, kStopSignals.size()> g_caught{};
 // The instance that listens, if any.
@@ -23,7 +24,7 @@ const StopSignals* g_listener = nullptr;
 
 void handle(int signal) {
     const int savedErrno = errno;
-    g_requested.store(true, std::memory_order_relaxed);
+    g_waiting.fetch_add(1, std::memory_order_relaxed);
     const auto byte = static_cast<unsigned char>(signal);
     // A full socket already holds requests to stop: losing this one loses nothing.
     [[maybe_unused]] const ssize_t written = ::write(g_pair[0], &byte, 1);
@@ -32,7 +33,7 @@ void handle(int signal) {
 
 } // namespace
 
-static_assert(std::atomic<bool>::is_always_lock_free, "the handler needs a lock-free flag");
+static_assert(std::atomic<int>::is_always_lock_free, "the handler needs a lock-free count");
 
 void StopSignals::install() {
     if (g_pair[0] != -1 ||
@@ -60,8 +61,9 @@ bool StopSignals::catches(int signal) {
     return false;
 }
 
-bool StopSignals::requested() {
-    return g_requested.load(std::memory_order_relaxed);
+bool StopSignals::pending() {
+    // A signal whose byte found the socket full stays counted: the socket holds others.
+    return g_waiting.load(std::memory_order_relaxed) > 0;
 }
 
 StopSignals::StopSignals(QObject* parent) : QObject(parent) {
@@ -85,7 +87,9 @@ StopSignals::~StopSignals() {
 void StopSignals::readPending() {
     unsigned char bytes[16];
     ssize_t n = 0;
-    while ((n = ::read(g_pair[1], bytes, sizeof bytes)) > 0)
+    while ((n = ::read(g_pair[1], bytes, sizeof bytes)) > 0) {
+        g_waiting.fetch_sub(int(n), std::memory_order_relaxed);
         for (ssize_t i = 0; i < n; ++i)
             emit received(bytes[i]);
+    }
 }

@@ -20,8 +20,8 @@ public:
     // Whether `signal` is caught.
     static bool catches(int signal);
 
-    // Whether a stop signal has come since install(), delivered yet or not.
-    static bool requested();
+    // Whether a stop signal has come that no instance has delivered yet.
+    static bool pending();
 
     // Delivers the caught signals as `received`, installing first if need be. One instance
     // listens at a time: while it lives, another one refuses, listens to nothing and says so
