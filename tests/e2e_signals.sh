@@ -59,8 +59,11 @@ outer_rect() {
 }
 
 # The rows' set-ups. Each starts the game and opens what the row names; it sets `expect` to the
-# placement the game must save: "window RECT", "written" (the window never showed: a placement
-# written as it goes), or "size" (the seeded size, wherever the window stood, if it was made).
+# placement the game must save: "window RECT"; "written" (the window never showed: a placement
+# written as it goes); or "kept" (in the first moments, when the window may not have been made:
+# a placement still there). Where the window never showed, the rectangle is not compared: a
+# window made but never shown does not always keep the size it was restored with (after a box
+# before it, or on a busy machine), signal or not.
 # open_shown: the main window as it first shows.
 open_shown() {
     launch_game
@@ -143,7 +146,7 @@ open_early() {
     done
     caught "$game" || return 1
     sleep "$delay"
-    expect=size
+    expect=kept
 }
 # Started with SIGHUP ignored, as `nohup` does.
 open_nohup() {
@@ -248,11 +251,7 @@ row() {
         problems+=("saved '$saved', the window was ${expect#window }") ;;
     written) [[ "$scratch/gerapon.ini" -nt "$scratch/before-signal" && $saved == 0,-1,-1,-1,-1,* ]] ||
         problems+=("the placement was not written") ;;
-    size)
-        local l t r b
-        IFS=, read -r _ _ _ _ _ l t r b <<<"$saved"
-        [[ "$((r - l))x$((b - t))" == 640x420 ]] || problems+=("saved '$saved', not 640 x 420")
-        ;;
+    kept) [[ $saved == 0,-1,-1,-1,-1,* ]] || problems+=("the placement is gone: '$saved'") ;;
     esac
     [[ -d "$scratch/Best.dat" ]] || cmp -s "$scratch/Best.dat" "$pristine/Best.dat" ||
         problems+=("Best.dat changed")
