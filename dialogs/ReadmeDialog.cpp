@@ -15,6 +15,7 @@ namespace {
 
 const QString kReadmeFile = QStringLiteral("Readme.txt");
 constexpr qsizetype kBatchChars = qsizetype(64) * 1024;
+const QString kLineTooLong = QStringLiteral("長すぎる行があります（1 行 %1 文字まで）");
 
 // The box for a Readme with more than the viewer shows.
 Failure beyondLimit(const QString& reason, qsizetype limit) {
@@ -57,8 +58,7 @@ void ReadmeDialog::loadReadme() {
         if (++lines > kMaxLines)
             throw beyondLimit(QStringLiteral("行が多すぎます（%1 行まで）"), kMaxLines);
         if (line.size() > kMaxLineChars)
-            throw beyondLimit(QStringLiteral("長すぎる行があります（1 行 %1 文字まで）"),
-                              kMaxLineChars);
+            throw beyondLimit(kLineTooLong, kMaxLineChars);
         chars += line.size();
         if (chars > kMaxChars)
             throw beyondLimit(QStringLiteral("文字が多すぎます（%1 文字まで）"), kMaxChars);
@@ -70,5 +70,11 @@ void ReadmeDialog::loadReadme() {
         if (batch.size() >= kBatchChars)
             insertBatch();
     };
-    ReadmeReader::readFile(kReadmeFile, addLine);
+    // A character takes one or two bytes: a line of more bytes than twice the longest line is
+    // longer, and is not read to its end.
+    try {
+        ReadmeReader::readFile(kReadmeFile, addLine, 2 * kMaxLineChars);
+    } catch (const ReadmeReader::LineTooLong&) {
+        throw beyondLimit(kLineTooLong, kMaxLineChars);
+    }
 }

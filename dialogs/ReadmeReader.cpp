@@ -18,7 +18,8 @@ constexpr char16_t kFileSeparator = 0x1c;
 
 } // namespace
 
-LineSplitter::LineSplitter(LineSink sink) : m_sink(std::move(sink)), m_decoder("windows-31j") {}
+LineSplitter::LineSplitter(LineSink sink, qsizetype longestLine)
+    : m_sink(std::move(sink)), m_longestLine(longestLine), m_decoder("windows-31j") {}
 
 bool LineSplitter::feed(QByteArrayView bytes) {
     const char* p = bytes.data();
@@ -34,6 +35,8 @@ bool LineSplitter::feed(QByteArrayView bytes) {
         const char* stop = std::find_if(p, end, [](char c) { return c == kCr || c == kEndOfText; });
         if (stop == end) {
             m_pending.append(p, end - p);
+            if (m_pending.size() > m_longestLine)
+                throw LineTooLong();
             break;
         }
         const QByteArrayView piece(p, stop - p);
@@ -101,8 +104,9 @@ QString LineSplitter::decodePiece(QByteArrayView bytes) {
     return piece;
 }
 
-void readLines(QFile& file, const QString& fileName, const LineSink& sink, qint64 chunkSize) {
-    LineSplitter splitter(sink);
+void readLines(QFile& file, const QString& fileName, const LineSink& sink, qint64 chunkSize,
+               qsizetype longestLine) {
+    LineSplitter splitter(sink, longestLine);
     QByteArray chunk(chunkSize, Qt::Uninitialized);
     for (;;) {
         const qint64 got = file.read(chunk.data(), chunkSize);
@@ -116,11 +120,11 @@ void readLines(QFile& file, const QString& fileName, const LineSink& sink, qint6
     splitter.finish();
 }
 
-void readFile(const QString& fileName, const LineSink& sink) {
+void readFile(const QString& fileName, const LineSink& sink, qsizetype longestLine) {
     QFile file;
     if (const QString why = RegularFile::open(file, fileName, QIODevice::ReadOnly); !why.isEmpty())
         throw Failure(FileError::message(fileName, QStringLiteral("開けません"), why));
-    readLines(file, fileName, sink);
+    readLines(file, fileName, sink, kChunkBytes, longestLine);
 }
 
 } // namespace ReadmeReader

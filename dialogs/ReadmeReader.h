@@ -6,7 +6,9 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
+#include <exception>
 #include <functional>
+#include <limits>
 
 class QFile;
 
@@ -14,12 +16,22 @@ namespace ReadmeReader {
 
 using LineSink = std::function<void(const QString&)>;
 
+// Thrown when a line grows past the longest asked for; the lines before it have been passed on.
+struct LineTooLong : std::exception {
+    const char* what() const noexcept override { return "a line of the Readme is too long"; }
+};
+
+constexpr qsizetype kAnyLength = std::numeric_limits<qsizetype>::max();
+
 // Cuts bytes into lines: CR ends a line and a LF right after it belongs to that line end; a LF
 // anywhere else stays in the line; Ctrl-Z ends the text as the end of the file does; the last line
 // needs no line end. Bytes may arrive in pieces of any size.
 class LineSplitter {
 public:
-    explicit LineSplitter(LineSink sink);
+    // A line of more than `longestLine` bytes is not gathered to its end: feed() throws
+    // LineTooLong once it is known to be longer, so that a file without line ends is not read
+    // whole.
+    explicit LineSplitter(LineSink sink, qsizetype longestLine = kAnyLength);
 
     // Returns false once the text has ended at a Ctrl-Z; later bytes are not looked at.
     bool feed(QByteArrayView bytes);
@@ -35,6 +47,7 @@ private:
     QString decodePiece(QByteArrayView bytes);
 
     LineSink m_sink;
+    qsizetype m_longestLine;
     QStringDecoder m_decoder;
     QByteArray m_pending; // bytes of a line not yet ended
     bool m_afterCr = false;
@@ -45,13 +58,14 @@ private:
 constexpr qint64 kChunkBytes = qint64(64) * 1024;
 
 // Feeds everything `file` holds (already open for reading) to `sink`, line by line, to its end
-// however long it is. A read error throws Failure naming `fileName`; the lines passed on before
-// it stay passed on, the unfinished one is dropped.
+// however long it is. A read error throws Failure naming `fileName`, a line longer than
+// `longestLine` bytes LineTooLong; the lines passed on before either stay passed on, the
+// unfinished one is dropped.
 void readLines(QFile& file, const QString& fileName, const LineSink& sink,
-               qint64 chunkSize = kChunkBytes);
+               qint64 chunkSize = kChunkBytes, qsizetype longestLine = kAnyLength);
 
 // Opens `fileName` and reads it with readLines. A file that cannot be opened or that is not a
 // regular file throws Failure.
-void readFile(const QString& fileName, const LineSink& sink);
+void readFile(const QString& fileName, const LineSink& sink, qsizetype longestLine = kAnyLength);
 
 } // namespace ReadmeReader

@@ -169,6 +169,23 @@ private slots:
         QCOMPARE(got, QStringList{"一"});
     }
 
+    // A line longer than asked for is given up as soon as that is known: a file without line
+    // ends is not read whole. The lines before it are passed on.
+    void aLineTooLongIsNotReadToItsEnd() {
+        QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"),
+                                 QByteArray("first\r\n").append(QByteArray(1'000'000, 'a'))));
+        // Fails any read past 200 KB.
+        FailingFile file(QStringLiteral("Readme.txt"), 200'000);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        QStringList got;
+        QVERIFY_THROWS_EXCEPTION(ReadmeReader::LineTooLong,
+                                 ReadmeReader::readLines(
+                                     file, QStringLiteral("Readme.txt"),
+                                     [&got](const QString& line) { got << line; },
+                                     ReadmeReader::kChunkBytes, 100'000));
+        QCOMPARE(got, QStringList{"first"});
+    }
+
     void viewerShowsLinesAsPlainTextBelowAnEmptyLine() {
         QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"),
                                  sjis(u"遊び方\r\n<b>太字</b>\r\n<img src=x>\r\n上\n下"_qs)));
@@ -282,6 +299,9 @@ private slots:
                    .append(QByteArray("a").repeated(longest + 1))
                    .append("\r\nlast")
             << qsizetype(2) << u"first"_qs << u"長すぎる行があります（1 行 65,536 文字まで）"_qs;
+        QTest::newRow("a line without an end, far too long")
+            << QByteArray("first\r\n").append(QByteArray(50'000'000, 'a')) << qsizetype(2)
+            << u"first"_qs << u"長すぎる行があります（1 行 65,536 文字まで）"_qs;
         QTest::newRow("a character too many")
             << QByteArray("b").repeated(longest).append('\r').repeated(ReadmeDialog::kMaxChars /
                                                                        longest) +
