@@ -21,21 +21,19 @@
 
 namespace {
 
-// The playfield under the menu bar, in the pixels the game's rules work in.
-constexpr QSize kPlayfieldSize{550, 313};
-// Where the form puts the window's outer frame, which a saved placement's items that are not
-// numbers keep. The first showing centres the window anyway.
+// Where the window's outer frame stands before its first showing, which a saved placement's
+// items that are not numbers keep. The first showing centres the window anyway.
 constexpr QPoint kDesignedTopLeft{212, 175};
 
 } // namespace
 
 MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()),
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::MainWindow>()),
       m_driver(new GameDriver(
           m_game, [](const std::function<void()>& handler) { ErrorBox::guarded(handler); }, ticks,
           this)),
       m_placement(new PlacementKeeper(this)) {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     // Light faces and dark text whatever the desktop's palette: the playfield is drawn for them.
     // Buttons with a style sheet take the application's palette unless given their own.
     const QPalette light = style()->standardPalette();
@@ -46,25 +44,26 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     // The playfield decides the window's size: the menu bar may lay out taller than it hints.
-    resize(kPlayfieldSize.width(), ui->menuBar->sizeHint().height() + kPlayfieldSize.height());
+    resize(kPlayfieldSize.width(), m_ui->menuBar->sizeHint().height() + kPlayfieldSize.height());
     layout()->activate();
     resize(size() + (kPlayfieldSize - centralWidget()->size()));
-    // uic gives a form only its size. Qt places a window's outer frame where it is moved to.
+    // The form gives neither the window's size nor its place: both are the playfield's and the
+    // placement's. Qt places a window's outer frame where it is moved to.
     move(kDesignedTopLeft);
 
     // The wall and the ground stand where the rules judge them; the form only gives their looks.
-    ui->wall->setGeometry(Game::kWall);
-    ui->ground->move(ui->ground->x(), Game::kGroundTop);
+    m_ui->wall->setGeometry(Game::kWall);
+    m_ui->ground->move(m_ui->ground->x(), Game::kGroundTop);
 
     // Raw mouse events, so that any mouse button charges and the keyboard does not.
-    ui->chargeButton->installEventFilter(this);
-    connect(ui->retryButton, &QPushButton::clicked, this,
+    m_ui->chargeButton->installEventFilter(this);
+    connect(m_ui->retryButton, &QPushButton::clicked, this,
             [this] { m_driver->run([this] { m_game.newAttempt(); }); });
-    connect(ui->resetBestAction, &QAction::triggered, this,
+    connect(m_ui->resetBestAction, &QAction::triggered, this,
             [this] { m_driver->run([this] { resetBest(); }); });
-    connect(ui->readmeAction, &QAction::triggered, this,
+    connect(m_ui->readmeAction, &QAction::triggered, this,
             [this] { m_driver->run([this] { showReadme(); }); });
-    connect(ui->aboutAction, &QAction::triggered, this,
+    connect(m_ui->aboutAction, &QAction::triggered, this,
             [this] { m_driver->run([this] { showAbout(); }); });
     m_placement->setResumeMinimized(false);
     m_placement->setEnabled(true);
@@ -73,7 +72,7 @@ MainWindow::MainWindow(TickSource* ticks, QWidget* parent)
 
     // The pieces the rules move stand where the game says, and the labels are sized to their
     // texts from the first frame on, whatever happens to the record.
-    m_driver->start([] { return BestFile::load(BestFile::kFileName); });
+    m_driver->start([this] { return BestFile::load(m_record); });
     // A record that could not be read is reported before the window appears.
     ErrorBox::showPending();
 }
@@ -89,7 +88,7 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->chargeButton) {
+    if (watched == m_ui->chargeButton) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: // a quick second press is still a press
@@ -171,13 +170,13 @@ void MainWindow::showAbout() {
 Sprite* MainWindow::sprite(Actor actor) const {
     switch (actor) {
     case Actor::Thrower:
-        return ui->thrower;
+        return m_ui->thrower;
     case Actor::Target:
-        return ui->target;
+        return m_ui->target;
     case Actor::Ball:
         break;
     }
-    return ui->ball;
+    return m_ui->ball;
 }
 
 void MainWindow::moveActor(Actor actor, QPoint topLeft) {
@@ -197,15 +196,15 @@ void MainWindow::showPose(Actor actor, const QString& pictureFile) {
 }
 
 void MainWindow::setGauge(int top, int height) {
-    ui->gauge->setGeometry(ui->gauge->x(), top, ui->gauge->width(), height);
+    m_ui->gauge->setGeometry(m_ui->gauge->x(), top, m_ui->gauge->width(), height);
 }
 
 void MainWindow::setLabel(GameLabel label, const QString& text) {
-    (label == GameLabel::Streak ? ui->streakLabel : ui->bestLabel)->setText(text);
+    (label == GameLabel::Streak ? m_ui->streakLabel : m_ui->bestLabel)->setText(text);
 }
 
 void MainWindow::setRetryVisible(bool visible) {
-    ui->retryButton->setVisible(visible);
+    m_ui->retryButton->setVisible(visible);
 }
 
 void MainWindow::setTimerEnabled(GameTimer which, bool enabled) {
@@ -213,5 +212,5 @@ void MainWindow::setTimerEnabled(GameTimer which, bool enabled) {
 }
 
 void MainWindow::saveBest(qint32 best) {
-    BestFile::save(BestFile::kFileName, best);
+    BestFile::save(m_record, best);
 }

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "game/Game.h"
+#include "platform/core/OpenFolder.h"
+#include "record/BestFile.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <QtGlobal>
 #include <memory>
 
@@ -20,6 +23,10 @@ class MainWindow : public QMainWindow, public GameHost {
     Q_OBJECT
 
 public:
+    // The playfield under the menu bar, in the pixels the game's rules work in: it sets the
+    // window's size.
+    static constexpr QSize kPlayfieldSize{550, 313};
+
     // The timers tick from `ticks` when given (tests deliver virtual time), else in real time.
     explicit MainWindow(TickSource* ticks = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -50,7 +57,10 @@ private:
 
     Sprite* sprite(Actor actor) const;
 
-    std::unique_ptr<Ui::MainWindow> ui;
+    std::unique_ptr<Ui::MainWindow> m_ui;
+    // Best.dat, in the folder the game was started from, opened once: the record is read from
+    // and saved to that folder whatever happens to its path meanwhile.
+    const FileAt m_record = BestFile::in(OpenFolder::current());
     Game m_game{*this};
     GameDriver* m_driver;
     PlacementKeeper* m_placement;

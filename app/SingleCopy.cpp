@@ -2,34 +2,24 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/core/FileError.h"
-#include "platform/core/RegularFile.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QMessageBox>
-
-const QString SingleCopy::kLockName = QStringLiteral("gerapon.lock");
-
-SingleCopy::SingleCopy(const QString& folder)
-    : m_fileName(QDir(folder).filePath(kLockName)), m_lock(m_fileName) {
-    // A lock left by a copy that crashed is recognised by its process being gone (or the machine
-    // rebooted). No age limit on top: where file locks are not honoured, a long game would
-    // otherwise lose its folder to a second start.
-    m_lock.setStaleLockTime(0);
-}
+SingleCopy::SingleCopy(const OpenFolder& folder) : m_file{folder, kLockName}, m_lock(m_file) {}
 
 bool SingleCopy::claim() {
-    // A lock that is there is read to see whether its copy still runs.
-    if (const QString why = RegularFile::problem(m_fileName, true); !why.isEmpty()) {
-        ErrorBox::report(FileError::message(m_fileName, QStringLiteral("開けません"), why));
+    switch (m_lock.take()) {
+    case FolderLock::State::Held:
         return true;
+    case FolderLock::State::HeldElsewhere:
+        return false;
+    case FolderLock::State::Unguarded:
+        break;
     }
-    return m_lock.tryLock(0) || m_lock.error() != QLockFile::LockFailedError;
+    if (const QString why = m_lock.problem(); !why.isEmpty())
+        ErrorBox::report(FileError::message(m_file.shownPath(), QStringLiteral("開けません"), why));
+    return true;
 }
 
 void SingleCopy::tellAlreadyRunning() {
-    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(),
-                    QStringLiteral("ゲラポンはこのフォルダーですでに起動しています。"),
-                    QMessageBox::Ok);
-    box.exec();
+    ErrorBox::report(QStringLiteral("ゲラポンはこのフォルダーですでに起動しています。"));
+    ErrorBox::showPending();
 }

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         return 0;
 
     // Before any file is read or written: a second copy leaves the folder to the first.
-    SingleCopy copy(QDir::currentPath());
+    SingleCopy copy(OpenFolder::current());
     if (!copy.claim()) {
         SingleCopy::tellAlreadyRunning();
         return 1;

@@ -71,8 +71,8 @@ class BareWindow : public QMainWindow {
 public:
     explicit BareWindow(bool relabel) {
         m_ui.setupUi(this);
-        resize(550, m_ui.menuBar->sizeHint().height() + 313);
-        m_ui.target->move(82, 200);
+        resize(MainWindow::kPlayfieldSize + QSize(0, m_ui.menuBar->sizeHint().height()));
+        m_ui.target->move(Game::kTargetStart);
         m_ui.retryButton->hide();
         m_ui.ball->hide();
         connect(&m_walk, &QTimer::timeout, this, [this] {

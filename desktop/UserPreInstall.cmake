@@ -22,14 +22,19 @@ foreach(name IN LISTS gerapon_shipped ITEMS gerapon)
 endforeach()
 
 # The game itself is copied beside its place and renamed over it, so an install cut short never
-# leaves a game that will not start.
+# leaves a game that will not start. Stripped, it is written there by strip itself: stripping a
+# copy in place would have strip make a temporary of its own beside it, which a kill would leave
+# for good. The copy has a name of the game's own: scripts/user-install removes it when killed,
+# and the next install or uninstall when killed beyond that.
 set(exe "${root}/gerapon/gerapon")
 set(partial "${root}/gerapon/.gerapon-gerapon.install")
 file(MAKE_DIRECTORY "${root}/gerapon")
 file(REMOVE "${partial}")
-file(COPY_FILE "${gerapon_exe}" "${partial}")
 if(CMAKE_INSTALL_DO_STRIP AND gerapon_strip)
-    execute_process(COMMAND "${gerapon_strip}" "${partial}" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND "${gerapon_strip}" -o "${partial}" "${gerapon_exe}"
+                    COMMAND_ERROR_IS_FATAL ANY)
+else()
+    file(COPY_FILE "${gerapon_exe}" "${partial}")
 endif()
 file(CHMOD "${partial}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                     WORLD_READ WORLD_EXECUTE)

@@ -4,8 +4,9 @@
 set(game "${DATA_HOME}/gerapon")
 set(id jp.gerapon.Gerapon)
 
-set(files "${game}/gerapon" "${DATA_HOME}/applications/${id}.desktop"
-          "${DATA_HOME}/metainfo/${id}.metainfo.xml")
+# With the part of a game an install killed with no chance to clean up left (UserPreInstall.cmake).
+set(files "${game}/gerapon" "${game}/.gerapon-gerapon.install"
+          "${DATA_HOME}/applications/${id}.desktop" "${DATA_HOME}/metainfo/${id}.metainfo.xml")
 file(GLOB data_names RELATIVE "${SRC}/data" "${SRC}/data/*")
 list(REMOVE_ITEM data_names Best.dat)
 foreach(name IN LISTS data_names)
@@ -28,34 +29,26 @@ foreach(file IN LISTS files)
     endif()
 endforeach()
 # The lock of a game still running from the folder is its own: taking it would let a second copy
-# play there too. One left by a copy that has ended goes.
+# play there too. A running game holds the system's lock on the file (flock), which the system
+# lets go of when the game ends, however it ends: one no game holds goes, whatever it holds, and
+# goes while locked, as a game lets go of its own, so that a game starting meanwhile is not left
+# holding a lock no one sees. A FIFO or a folder there is not the game's (and a FIFO would hold
+# flock up): left alone.
 set(lock "${game}/gerapon.lock")
-if(EXISTS "${lock}" AND NOT IS_DIRECTORY "${lock}" AND NOT IS_SYMLINK "${lock}")
-    file(STRINGS "${lock}" holder LIMIT_COUNT 3 LIMIT_INPUT 256)
-    list(LENGTH holder lines)
-    set(pid "")
-    set(host "")
-    if(lines GREATER 0)
-        list(GET holder 0 pid)
-    endif()
-    if(lines GREATER 2)
-        list(GET holder 2 host)
-    endif()
-    cmake_host_system_information(RESULT this_host QUERY HOSTNAME)
-    set(running FALSE)
-    if(NOT host STREQUAL "" AND NOT host STREQUAL this_host)
-        set(running TRUE) # another machine's: it cannot be told from here
-    elseif(pid MATCHES "^[0-9]+$")
-        execute_process(COMMAND kill -0 ${pid} RESULT_VARIABLE gone OUTPUT_QUIET ERROR_QUIET)
-        if(gone EQUAL 0)
-            set(running TRUE)
+if(IS_SYMLINK "${lock}")
+    file(REMOVE "${lock}")
+    message(STATUS "Removed: ${lock}")
+elseif(EXISTS "${lock}" AND NOT IS_DIRECTORY "${lock}")
+    execute_process(COMMAND test -f "${lock}" RESULT_VARIABLE not_a_file)
+    if(not_a_file EQUAL 0)
+        execute_process(COMMAND flock --nonblock --conflict-exit-code 75 "${lock}"
+                                rm -f -- "${lock}"
+                        RESULT_VARIABLE held OUTPUT_QUIET ERROR_QUIET)
+        if(held EQUAL 75)
+            message("ゲラポン is still running from ${game}: its lock gerapon.lock stays.")
+        elseif(held EQUAL 0)
+            message(STATUS "Removed: ${lock}")
         endif()
-    endif()
-    if(running)
-        message("ゲラポン is still running from ${game}: its lock gerapon.lock stays.")
-    else()
-        file(REMOVE "${lock}")
-        message(STATUS "Removed: ${lock}")
     endif()
 endif()
 

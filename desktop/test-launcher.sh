@@ -176,6 +176,43 @@ expect_line "arg=go" "empty install"
 leftovers=$(ls -A "$user")
 [[ -z "$leftovers" ]] || fail "empty install left: $leftovers"
 
+# Without a home folder (HOME unset, or no absolute path) there is nowhere to play: the game is
+# started to say so in a box, and nothing is made under the current folder.
+for how in unset relative; do
+  mkdir -p "$tmp/cwd $how"
+  if [[ $how == unset ]]; then
+    (cd "$tmp/cwd $how" && env -u HOME -u XDG_DATA_HOME "$launcher" go) >"$out" 2>&1
+  else
+    (cd "$tmp/cwd $how" && env -u XDG_DATA_HOME HOME=home "$launcher" go) >"$out" 2>&1
+  fi || fail "launcher with HOME $how exited non-zero: $(cat "$out")"
+  expect_line "unusable=~/.local/share/gerapon" "HOME $how"
+  expect_line "arg=go" "HOME $how"
+  [[ -z "$(ls -A "$tmp/cwd $how")" ]] || fail "HOME $how: made $(ls -A "$tmp/cwd $how")"
+done
+
+# Two launchers at once in a new home: both start the game, the record is the shipped one and
+# nothing of the launchers' is left beside it. Tried many times, for the moments to vary.
+for round in $(seq 40); do
+  home="$tmp/race $round"
+  user="$home/.local/share/gerapon"
+  mkdir -p "$home"
+  (cd / && env -u XDG_DATA_HOME HOME="$home" "$launcher") >"$out.1" 2>&1 &
+  first=$!
+  (cd / && env -u XDG_DATA_HOME HOME="$home" "$launcher") >"$out.2" 2>&1 &
+  second=$!
+  for launch in "$first 1" "$second 2"; do
+    read -r pid n <<<"$launch"
+    wait "$pid" || fail "round $round: launcher $n exited non-zero: $(cat "$out.$n")"
+    grep -qxF "cwd=$user" "$out.$n" || fail "round $round: launcher $n did not start the game"
+  done
+  if [[ -L "$user/Best.dat" || ! -f "$user/Best.dat" ]] ||
+    ! cmp -s "$user/Best.dat" "$datadir/Best.dat"; then
+    fail "round $round: Best.dat is not the shipped one"
+  fi
+  left=$(ls -A "$user" | grep -v -e '\.bmp$' -e '^Readme.txt$' -e '^Best.dat$' || true)
+  [[ -z "$left" ]] || fail "round $round: left beside the record: $left"
+done
+
 if ((failures > 0)); then
   echo "test-launcher: $failures check(s) failed"
   exit 1

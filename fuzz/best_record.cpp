@@ -21,7 +21,7 @@ namespace {
 
 std::optional<qint32> load(const QString& name) {
     try {
-        return BestFile::load(name);
+        return BestFile::load(FileAt::path(name));
     } catch (const Failure& e) {
         if (!e.message().startsWith(name + QStringLiteral(" を")))
             fail("a failure that does not name the file:", e.message());
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const qint32 next = size > 4 ? qint32(quint32(wanted) ^ quint32(data[4]) << 24) : ~wanted;
     try {
-        BestFile::save(name, next);
+        BestFile::save(FileAt::path(name), next);
     } catch (const Failure& e) {
         fail("saving failed:", e.message());
     }

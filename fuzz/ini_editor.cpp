@@ -17,27 +17,43 @@ namespace {
     std::abort();
 }
 
-// The text's characters: its bytes, or after the UTF-16 LE mark its 16-bit units and an odd
-// last byte.
-std::vector<char16_t> charactersOf(const QByteArray& text) {
-    std::vector<char16_t> out;
-    if (!text.startsWith("\xFF\xFE")) {
-        for (const char c : text)
-            out.push_back(char16_t(quint8(c)));
+// The text's characters: its bytes, or after the mark of UTF-16 or UTF-32 (either byte order)
+// its units of that width and, each apart, the last bytes too few for one.
+std::vector<char32_t> charactersOf(const QByteArray& text) {
+    struct Wide {
+        QByteArray mark;
+        int width;
+        bool bigEndian;
+    };
+    const Wide encodings[] = {{QByteArray("\xFF\xFE\0\0", 4), 4, false},
+                              {QByteArray("\0\0\xFE\xFF", 4), 4, true},
+                              {QByteArray("\xFF\xFE"), 2, false},
+                              {QByteArray("\xFE\xFF"), 2, true}};
+    std::vector<char32_t> out;
+    for (const Wide& wide : encodings) {
+        if (!text.startsWith(wide.mark))
+            continue;
+        qsizetype i = wide.mark.size();
+        for (; i + wide.width <= text.size(); i += wide.width) {
+            char32_t unit = 0;
+            for (int b = 0; b < wide.width; ++b)
+                unit |= char32_t(quint8(text[i + b]))
+                        << (8 * (wide.bigEndian ? wide.width - 1 - b : b));
+            out.push_back(unit);
+        }
+        for (; i < text.size(); ++i)
+            out.push_back(0x1000000 | quint8(text[i]));
         return out;
     }
-    qsizetype i = 2;
-    for (; i + 1 < text.size(); i += 2)
-        out.push_back(char16_t(quint8(text[i]) | quint8(text[i + 1]) << 8));
-    if (i < text.size())
-        out.push_back(char16_t(0x100 | quint8(text[i])));
+    for (const char c : text)
+        out.push_back(char32_t(quint8(c)));
     return out;
 }
 
-std::size_t lineEnds(const std::vector<char16_t>& text, std::size_t from, std::size_t to) {
+std::size_t lineEnds(const std::vector<char32_t>& text, std::size_t from, std::size_t to) {
     return std::size_t(std::count_if(text.begin() + std::ptrdiff_t(from),
                                      text.begin() + std::ptrdiff_t(to),
-                                     [](char16_t c) { return c == u'\r' || c == u'\n'; }));
+                                     [](char32_t c) { return c == U'\r' || c == U'\n'; }));
 }
 
 } // namespace
@@ -57,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (IniText::withValue(out, "Bounds", "Form1.Bounds", value) != out)
         fail("setting the same value again changed the file", out);
 
-    // Outside the part that differs, both are the same characters (bytes, or 16-bit units of a
-    // UTF-16 LE text); inside it the old text holds no line end (one line changed, or none when
-    // one was added) and the new at most the line ends of an added section header, key line and
-    // a last line's missing end, each CR LF at most.
-    const std::vector<char16_t> old = charactersOf(text), now = charactersOf(out);
+    // Outside the part that differs, both are the same characters (bytes, or the units of a
+    // UTF-16 or UTF-32 text); inside it the old text holds no line end (one line changed, or none
+    // when one was added) and the new at most the line ends of an added section header, key line
+    // and a last line's missing end, each CR LF at most.
+    const std::vector<char32_t> old = charactersOf(text), now = charactersOf(out);
     std::size_t prefix = 0;
     while (prefix < old.size() && prefix < now.size() && old[prefix] == now[prefix])
         ++prefix;

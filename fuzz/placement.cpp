@@ -1,9 +1,10 @@
-// The saved placement string and its application to a window: any text parses to nine items or
-// none, and what is applied is always a size the window can take, computed without overflow.
+// The saved placement string: any text parses to nine items or none, reads back as the items it
+// took, and what would be applied is always a size the window can take, computed without
+// overflow.
 #include "placement/WindowPlacement.h"
 
-#include <QApplication>
-#include <QWidget>
+#include <QSize>
+#include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,16 +19,6 @@ namespace {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static int argc = 1;
-    static char name[] = "fuzz_placement";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    static QWidget window;
-    (void)app;
-
     const QString text = QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size));
     const auto items = WindowPlacement::parse(text);
     if (!items)
@@ -35,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const WindowPlacement current{0, {-1, -1}, {-1, -1}, 100, 50, 658, 409};
     const QSize minimum(120, 40);
     const QSize maximum(1024, 768);
-    WindowPlacement placement = current.merged(*items).sane(current, minimum, maximum);
+    const WindowPlacement placement = current.merged(*items).sane(current, minimum, maximum);
 
     // The merged placement writes back as the items it took.
     const auto again = WindowPlacement::parse(current.merged(*items).toString());
@@ -47,10 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (width < minimum.width() || width > maximum.width() || height < minimum.height() ||
         height > maximum.height())
         fail("a size the window cannot take", text);
-
-    placement.state = WindowPlacement::Normal; // the size is what is checked here
-    placement.applyTo(window, QMargins());
-    if (window.geometry().size() != QSize(int(width), int(height)))
-        fail("the window did not take the size", text);
     return 0;
 }

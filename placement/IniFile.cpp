@@ -7,56 +7,54 @@
 #include "platform/core/SafeSave.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace IniFile {
 
 namespace {
 
-// The file's bytes; none when it cannot be read. A missing file is an empty one; anything but a
-// regular file is refused without waiting on it.
-std::optional<QByteArray> load(QFile& file, const QString& fileName) {
-    if (!QFileInfo::exists(fileName) && !QFileInfo(fileName).isSymLink())
+// The file's bytes; none, with the reason in `why`, when it cannot be read. A missing file (a
+// link to nothing too) is an empty one; anything but a regular file is refused without waiting
+// on it.
+std::optional<QByteArray> load(const FileAt& file, QString& why) {
+    struct stat st;
+    if (::fstatat(file.folder.fd(), file.name.constData(), &st, 0) != 0 && errno == ENOENT)
         return QByteArray();
-    if (!RegularFile::open(file, fileName, QIODevice::ReadOnly).isEmpty())
+    QFile in;
+    why = RegularFile::open(in, file, QIODevice::ReadOnly);
+    if (!why.isEmpty())
         return std::nullopt;
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray data = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        why = FileError::readFailed(in.errorString());
         return std::nullopt;
+    }
     return data;
-}
-
-QString writeFailure(const QString& fileName, const QFileDevice& file) {
-    return FileError::message(fileName, QStringLiteral("書き込めません"), file);
 }
 
 } // namespace
 
-QString read(const QString& fileName, const QString& section, const QString& key) {
-    QFile file;
-    const std::optional<QByteArray> text = load(file, fileName);
+QString read(const FileAt& file, const QString& section, const QString& key) {
+    QString why;
+    const std::optional<QByteArray> text = load(file, why);
     if (!text)
         return {};
     return QString::fromUtf8(
         IniText::value(*text, section.toUtf8(), key.toUtf8()).value_or(QByteArray()));
 }
 
-void write(const QString& fileName, const QString& section, const QString& key,
-           const QString& value) {
-    // Checked before reading: the file written is the one read, and a refused link is not read.
-    SafeSave::target(fileName);
-    std::optional<QByteArray> old;
-    {
-        // Writing over a file we could not read would lose what it holds.
-        QFile file;
-        old = load(file, fileName);
-        if (!old)
-            throw Failure(writeFailure(fileName, file));
-    }
-    // A temporary file renamed over the old one: a crash or a full disk leaves the old file whole.
-    SafeSave::write(fileName,
-                    IniText::withValue(*old, section.toUtf8(), key.toUtf8(), value.toUtf8()));
+void write(const FileAt& file, const QString& section, const QString& key, const QString& value) {
+    // The text is read from the file the save will replace: a refused link is not read, and a
+    // link of the player's own to nothing yet is an empty file made through it.
+    QString why;
+    const std::optional<QByteArray> old = load(SafeSave::target(file), why);
+    // Writing over a file we could not read would lose what it holds.
+    if (!old)
+        throw Failure(FileError::message(file.shownPath(), QStringLiteral("書き込めません"), why));
+    SafeSave::write(file, IniText::withValue(*old, section.toUtf8(), key.toUtf8(), value.toUtf8()));
 }
 
 } // namespace IniFile

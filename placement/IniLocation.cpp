@@ -1,38 +1,57 @@
 #include "placement/IniLocation.h"
 
-#include <QCoreApplication>
+#include "platform/core/SystemPaths.h"
+
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace IniLocation {
 
-QString besideExecutable() {
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    return QDir(exe.absolutePath()).filePath(exe.completeBaseName() + QStringLiteral(".ini"));
+namespace {
+
+bool exists(const FileAt& file) {
+    struct stat st;
+    return ::fstatat(file.folder.fd(), file.name.constData(), &st, 0) == 0;
 }
 
-Files choose(const QString& besideExecutable, bool folderWritable, const QString& stateFolder) {
+} // namespace
+
+QByteArray nameFor(const QByteArray& executableName) {
+    const qsizetype dot = executableName.lastIndexOf('.');
+    return (dot < 0 ? executableName : executableName.left(dot)) + ".ini";
+}
+
+FileAt besideExecutable() {
+    const QByteArray exe = SystemPaths::executable();
+    const qsizetype slash = exe.lastIndexOf('/');
+    return {OpenFolder::open(slash <= 0 ? QByteArray("/") : exe.left(slash)),
+            nameFor(exe.mid(slash + 1))};
+}
+
+Files choose(const FileAt& besideExecutable, bool folderWritable, const OpenFolder& stateFolder) {
     if (folderWritable)
         return {besideExecutable, besideExecutable};
-    const QString own = QDir(stateFolder).filePath(QFileInfo(besideExecutable).fileName());
-    return {QFileInfo::exists(own) || !QFileInfo::exists(besideExecutable) ? own : besideExecutable,
-            own};
+    const FileAt own{stateFolder, besideExecutable.name};
+    return {exists(own) || !exists(besideExecutable) ? own : besideExecutable, own};
 }
 
 Files forThisProgram() {
-    const QString beside = besideExecutable();
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!QDir::isAbsolutePath(state)) // unset, empty or relative: the default
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return choose(beside, mayWriteBeside(QFileInfo(beside).absolutePath()),
-                  QDir(state).filePath(QStringLiteral("gerapon")));
+    const FileAt beside = besideExecutable();
+    if (mayWriteBeside(beside.folder))
+        return {beside, beside};
+    const QByteArray state = SystemPaths::stateHome();
+    return choose(beside, false,
+                  state.isEmpty() ? OpenFolder() : OpenFolder::made(state + "/gerapon"));
 }
 
-bool mayWriteBeside(const QString& executableFolder) {
-    const QString folder = QDir::cleanPath(QFileInfo(executableFolder).absoluteFilePath());
+bool mayWriteBeside(const OpenFolder& executableFolder) {
+    const QString folder = QDir::cleanPath(QFile::decodeName(executableFolder.path()));
     if (folder == QStringLiteral("/usr") || folder.startsWith(QStringLiteral("/usr/")))
         return false;
-    return QFileInfo(folder).isWritable();
+    return ::faccessat(executableFolder.fd(), ".", W_OK, 0) == 0;
 }
 
 } // namespace IniLocation

@@ -1,5 +1,6 @@
 #include "placement/IniText.h"
 
+#include <QList>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -10,11 +11,9 @@ namespace {
 
 // Files saved by Windows Notepad may start with one.
 constexpr QByteArrayView utf8Mark("\xEF\xBB\xBF");
-// What a Windows editor writes when saving "as Unicode": the rest of the file is UTF-16 LE.
-constexpr QByteArrayView utf16LeMark("\xFF\xFE");
 
-// The editing below works alike on the bytes of an 8-bit text and the 16-bit units of a UTF-16
-// one: every character it looks for is ASCII.
+// The editing below works alike on the bytes of an 8-bit text and the 16- or 32-bit units of a
+// wide one: every character it looks for is ASCII.
 template <class C> using View = std::basic_string_view<C>;
 template <class C> using Text = std::basic_string<C>;
 
@@ -192,41 +191,105 @@ View<char> bytes(QByteArrayView text) {
     return {text.data(), std::size_t(text.size())};
 }
 
-// --- UTF-16 LE texts ---------------------------------------------------------------------------
+// --- Texts in 16- or 32-bit characters ---------------------------------------------------------
 
-// The 16-bit units after the mark; a last odd byte is no unit and left out.
-std::u16string unitsOf(QByteArrayView text) {
-    std::u16string units;
-    units.reserve(std::size_t(text.size() / 2));
-    for (qsizetype i = 2; i + 1 < text.size(); i += 2)
-        units.push_back(char16_t(quint8(text[i]) | quint8(text[i + 1]) << 8));
+// What a Windows editor writes when saving "as Unicode", and its relatives: the mark at the
+// start says that the rest of the text is in characters of that width and byte order.
+struct WideEncoding {
+    QByteArrayView mark;
+    int unitBytes;
+    bool bigEndian;
+};
+// UTF-32 LE's mark starts with UTF-16 LE's: it is looked for first.
+constexpr WideEncoding kWideEncodings[] = {
+    {QByteArrayView("\xFF\xFE\0\0", 4), 4, false}, // UTF-32 LE
+    {QByteArrayView("\0\0\xFE\xFF", 4), 4, true},  // UTF-32 BE
+    {QByteArrayView("\xFF\xFE", 2), 2, false},     // UTF-16 LE
+    {QByteArrayView("\xFE\xFF", 2), 2, true},      // UTF-16 BE
+};
+
+const WideEncoding* wideEncodingOf(QByteArrayView text) {
+    for (const WideEncoding& encoding : kWideEncodings)
+        if (text.startsWith(encoding.mark))
+            return &encoding;
+    return nullptr;
+}
+
+// The units after the mark; last bytes too few for a unit are no unit and left out.
+template <class C> Text<C> unitsOf(QByteArrayView text, const WideEncoding& encoding) {
+    const int width = encoding.unitBytes;
+    Text<C> units;
+    units.reserve(std::size_t(text.size() / width));
+    for (qsizetype i = encoding.mark.size(); i + width <= text.size(); i += width) {
+        char32_t unit = 0;
+        for (int b = 0; b < width; ++b) {
+            const int shift = 8 * (encoding.bigEndian ? width - 1 - b : b);
+            unit |= char32_t(quint8(text[i + b])) << shift;
+        }
+        units.push_back(C(unit));
+    }
     return units;
 }
 
-std::u16string unitsFromUtf8(QByteArrayView utf8) {
+template <class C> QByteArray bytesOf(View<C> units, const WideEncoding& encoding) {
+    const int width = encoding.unitBytes;
+    QByteArray bytes = encoding.mark.toByteArray();
+    bytes.reserve(bytes.size() + qsizetype(units.size()) * width + width);
+    for (const C unit : units)
+        for (int b = 0; b < width; ++b) {
+            const int shift = 8 * (encoding.bigEndian ? width - 1 - b : b);
+            bytes.append(char((char32_t(unit) >> shift) & 0xFF));
+        }
+    return bytes;
+}
+
+template <class C> Text<C> unitsFromUtf8(QByteArrayView utf8) {
     const QString s = QString::fromUtf8(utf8);
-    return {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())};
+    if constexpr (sizeof(C) == 2) {
+        return {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())};
+    } else {
+        const QList<uint> ucs4 = s.toUcs4();
+        return Text<C>(ucs4.begin(), ucs4.end());
+    }
 }
 
-QByteArray utf8Of(View<char16_t> units) {
-    return QString(reinterpret_cast<const QChar*>(units.data()), qsizetype(units.size())).toUtf8();
+template <class C> QByteArray utf8Of(View<C> units) {
+    if constexpr (sizeof(C) == 2)
+        return QString(reinterpret_cast<const QChar*>(units.data()), qsizetype(units.size()))
+            .toUtf8();
+    else
+        return QString::fromUcs4(units.data(), qsizetype(units.size())).toUtf8();
 }
 
-bool isUtf16Le(QByteArrayView text) {
-    return text.startsWith(utf16LeMark);
+template <class C>
+std::optional<QByteArray> wideValue(QByteArrayView text, const WideEncoding& encoding,
+                                    QByteArrayView section, QByteArrayView key) {
+    const Text<C> units = unitsOf<C>(text, encoding);
+    const Text<C> s = unitsFromUtf8<C>(section), k = unitsFromUtf8<C>(key);
+    const Found<C> found = find<C>(units, s, k);
+    if (!found.keyLine)
+        return std::nullopt;
+    return utf8Of(unquoted(found.value));
+}
+
+// Written back in the text's own encoding, with its mark; last bytes too few for a unit stay
+// last.
+template <class C>
+QByteArray wideWithValue(QByteArrayView text, const WideEncoding& encoding, QByteArrayView section,
+                         QByteArrayView key, QByteArrayView value) {
+    const Text<C> units = unitsOf<C>(text, encoding);
+    const Text<C> out = withValueIn<C>(units, unitsFromUtf8<C>(section), unitsFromUtf8<C>(key),
+                                       unitsFromUtf8<C>(value));
+    const qsizetype rest = (text.size() - encoding.mark.size()) % encoding.unitBytes;
+    return bytesOf<C>(out, encoding) + text.last(rest).toByteArray();
 }
 
 } // namespace
 
 std::optional<QByteArray> value(QByteArrayView text, QByteArrayView section, QByteArrayView key) {
-    if (isUtf16Le(text)) {
-        const std::u16string units = unitsOf(text);
-        const std::u16string s = unitsFromUtf8(section), k = unitsFromUtf8(key);
-        const Found<char16_t> found = find<char16_t>(units, s, k);
-        if (!found.keyLine)
-            return std::nullopt;
-        return utf8Of(unquoted(found.value));
-    }
+    if (const WideEncoding* wide = wideEncodingOf(text))
+        return wide->unitBytes == 2 ? wideValue<char16_t>(text, *wide, section, key)
+                                    : wideValue<char32_t>(text, *wide, section, key);
     const Found<char> found = find(bytes(text), bytes(section), bytes(key));
     if (!found.keyLine)
         return std::nullopt;
@@ -236,18 +299,9 @@ std::optional<QByteArray> value(QByteArrayView text, QByteArrayView section, QBy
 
 QByteArray withValue(QByteArrayView text, QByteArrayView section, QByteArrayView key,
                      QByteArrayView value) {
-    if (isUtf16Le(text)) {
-        const std::u16string units = unitsOf(text);
-        const std::u16string out = withValueIn<char16_t>(units, unitsFromUtf8(section),
-                                                         unitsFromUtf8(key), unitsFromUtf8(value));
-        QByteArray encoded = utf16LeMark.toByteArray();
-        encoded.reserve(2 + qsizetype(out.size()) * 2 + 1);
-        for (const char16_t unit : out)
-            encoded.append(char(unit & 0xFF)).append(char(unit >> 8));
-        if (text.size() % 2 != 0)
-            encoded.append(text.back());
-        return encoded;
-    }
+    if (const WideEncoding* wide = wideEncodingOf(text))
+        return wide->unitBytes == 2 ? wideWithValue<char16_t>(text, *wide, section, key, value)
+                                    : wideWithValue<char32_t>(text, *wide, section, key, value);
     const Text<char> out = withValueIn(bytes(text), bytes(section), bytes(key), bytes(value));
     return QByteArray(out.data(), qsizetype(out.size()));
 }

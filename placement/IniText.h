@@ -3,8 +3,10 @@
 //
 // Lines end at CR LF, LF or a CR alone. A UTF-8 byte-order mark at the start of the text belongs
 // to no line. A text that starts with the UTF-16 LE mark FF FE is UTF-16 LE throughout (as an
-// editor saves it "as Unicode"): it is read and set in 16-bit characters, and keeps its mark, its
-// encoding and every character outside the key's line; an odd last byte stays last.
+// editor saves it "as Unicode"), and so for the marks of UTF-16 BE (FE FF), UTF-32 LE
+// (FF FE 00 00) and UTF-32 BE (00 00 FE FF): it is read and set in characters of its own width
+// and byte order, and keeps its mark, its encoding and every character outside the key's line;
+// last bytes too few for a character stay last.
 //
 // `[name]` starts a section (spaces and tabs around the name are ignored, anything after the `]`
 // too). A `[` line without its `]` ends the section above and starts one that no name matches.

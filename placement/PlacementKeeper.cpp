@@ -2,6 +2,7 @@
 
 #include "placement/IniFile.h"
 #include "placement/IniLocation.h"
+#include "placement/WidgetPlacement.h"
 #include "platform/ErrorBox.h"
 #include "platform/WindowFrame.h"
 #include "platform/core/Failure.h"
@@ -9,8 +10,6 @@
 #include "platform/core/SafeSave.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
 #include <QScreen>
@@ -35,14 +34,17 @@ void PlacementKeeper::restore() {
         return;
     // Someone else's link in the placement's place is never written through; the player hears
     // of it now, while there is a window to say it in, not only on the console at closing.
-    const IniLocation::Files files = IniLocation::forThisProgram();
-    if (const QString why = SafeSave::linkRefusal(files.writeTo); !why.isEmpty())
-        ErrorBox::report(FileError::message(files.writeTo, QStringLiteral("書き込めません"), why));
-    const auto items = WindowPlacement::parse(IniFile::read(files.readFrom, kSection, kKey));
+    // Its folders are opened once: the placement is saved where it was read, whatever happens
+    // to their paths meanwhile.
+    m_files = IniLocation::forThisProgram();
+    if (const QString why = SafeSave::linkRefusal(m_files->writeTo); !why.isEmpty())
+        ErrorBox::report(FileError::message(m_files->writeTo.shownPath(),
+                                            QStringLiteral("書き込めません"), why));
+    const auto items = WindowPlacement::parse(IniFile::read(m_files->readFrom, kSection, kKey));
     if (!items)
         return;
     const QMargins frame = frameMargins();
-    WindowPlacement current = WindowPlacement::of(*m_window, frame);
+    WindowPlacement current = WidgetPlacement::of(*m_window, frame);
     // Not shown yet, a window stands where its form moved it: Qt puts the outer frame there.
     if (!m_window->isVisible() && current.state == WindowPlacement::Normal)
         current.moveTo(m_window->pos());
@@ -61,7 +63,7 @@ void PlacementKeeper::restore() {
         (placement.state == WindowPlacement::Minimized && !m_resumeMinimized))
         placement.state = current.state;
     // Nothing here shows the window: it stays hidden until it is shown.
-    placement.applyTo(*m_window, frame);
+    WidgetPlacement::apply(placement, *m_window, frame);
     // Qt keeps no minimized or maximized positions: the saved ones go back as they came.
     m_minPosition = placement.minPosition;
     m_maxPosition = placement.maxPosition;
@@ -110,12 +112,12 @@ QMargins PlacementKeeper::frameMargins() {
 }
 
 void PlacementKeeper::save() {
-    const QString file = IniLocation::forThisProgram().writeTo;
-    QDir().mkpath(QFileInfo(file).absolutePath()); // the state folder may not exist yet
-    WindowPlacement placement = WindowPlacement::of(*m_window, frameMargins());
+    if (!m_files)
+        m_files = IniLocation::forThisProgram();
+    WindowPlacement placement = WidgetPlacement::of(*m_window, frameMargins());
     placement.minPosition = m_minPosition;
     placement.maxPosition = m_maxPosition;
-    IniFile::write(file, kSection, kKey, placement.toString());
+    IniFile::write(m_files->writeTo, kSection, kKey, placement.toString());
 }
 
 bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {

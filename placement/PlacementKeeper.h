@@ -2,6 +2,7 @@
 // before the window is first shown and saves them as its native window goes.
 #pragma once
 
+#include "placement/IniLocation.h"
 #include "placement/WindowPlacement.h"
 
 #include <QObject>
@@ -46,7 +47,8 @@ private:
     void settleFrame();
 
     QWidget* m_window;
-    QPointer<QWindow> m_watched; // null once Qt has deleted the native window
+    std::optional<IniLocation::Files> m_files; // where the placement was read, and is saved
+    QPointer<QWindow> m_watched;               // null once Qt has deleted the native window
     bool m_enabled = true;
     bool m_resumeMinimized = false;
     std::optional<QMargins> m_frame; // the frame last seen around the normal window

@@ -1,7 +1,6 @@
 #include "placement/WindowPlacement.h"
 
 #include <QStringList>
-#include <QWidget>
 #include <algorithm>
 #include <limits>
 
@@ -73,35 +72,4 @@ WindowPlacement WindowPlacement::sane(const WindowPlacement& current, QSize mini
     fitSide(p.top, p.bottom, current.top, current.bottom, minimum.height(),
             std::max(minimum.height(), maximum.height()));
     return p;
-}
-
-WindowPlacement WindowPlacement::of(const QWidget& window, QMargins frame) {
-    WindowPlacement p;
-    const Qt::WindowStates state = window.windowState();
-    if (state & Qt::WindowMinimized)
-        p.state = Minimized;
-    else if (state & Qt::WindowMaximized)
-        p.state = Maximized;
-    // Qt keeps the normal geometry of a maximized window; a minimized one keeps its geometry.
-    const QRect outer = window.normalGeometry().marginsAdded(frame);
-    p.left = outer.x();
-    p.top = outer.y();
-    p.right = outer.x() + outer.width();
-    p.bottom = outer.y() + outer.height();
-    return p;
-}
-
-void WindowPlacement::applyTo(QWidget& window, QMargins frame) const {
-    const Qt::WindowStates others =
-        window.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
-    // The normal rectangle belongs to the normal state; a window shown maximized keeps it for
-    // when it is restored.
-    if (others != window.windowState())
-        window.setWindowState(others);
-    const QRect outer(left, top, right - left, bottom - top);
-    window.setGeometry(outer.marginsRemoved(frame));
-    if (state == Minimized)
-        window.setWindowState(others | Qt::WindowMinimized);
-    else if (state == Maximized)
-        window.setWindowState(others | Qt::WindowMaximized);
 }

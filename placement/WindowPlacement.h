@@ -1,15 +1,13 @@
 // A window's placement as nine integers: its state, two positions Qt does not keep, and the
 // outer rectangle of its normal state. Saved in gerapon.ini as "%d,%d,%d,%d,%d,%d,%d,%d,%d".
+// Plain values: reading one from a window and giving it to one is WidgetPlacement's.
 #pragma once
 
-#include <QMargins>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <array>
 #include <optional>
-
-class QWidget;
 
 struct WindowPlacement {
     enum State { Normal = 0, Minimized = 1, Maximized = 2 };
@@ -39,11 +37,6 @@ struct WindowPlacement {
     // `minimum` or beyond 32 bits keeps the one of `current`, one beyond `maximum` is reduced
     // to it. Computed without overflow whatever the items hold.
     WindowPlacement sane(const WindowPlacement& current, QSize minimum, QSize maximum) const;
-
-    // The window's placement, its outer rectangle grown from the client area by `frame`.
-    static WindowPlacement of(const QWidget& window, QMargins frame);
-    // Gives the window this placement's state and normal rectangle, which must be sane().
-    void applyTo(QWidget& window, QMargins frame) const;
 
     friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <memory>
 
 namespace Application {
 
@@ -24,12 +25,12 @@ void setUp() {
         QApplication::setStyle(raised);
     // Every text of the game is Japanese, so Qt's own texts (a text view's context menu, a file
     // error's reason) are too, whatever the system's language.
-    auto* qtTexts = new QTranslator(qApp);
+    auto qtTexts = std::make_unique<QTranslator>();
     if (qtTexts->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(qtTexts);
-    else
-        delete qtTexts;
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        qtTexts->setParent(qApp); // the application keeps it
+        QApplication::installTranslator(qtTexts.release());
+    }
 }
 
 QIcon icon() {

@@ -14,27 +14,28 @@ namespace {
 constexpr qint64 kRecordSize = 4;
 } // namespace
 
-qint32 load(const QString& fileName) {
-    QFile file;
+qint32 load(const FileAt& file) {
+    const QString shown = file.shownPath();
+    QFile record;
     // Opened for writing too, though only read here: a record the game could not write back is
     // reported at start, not at the first new best.
-    if (const QString why = RegularFile::open(file, fileName, QIODevice::ReadWrite); !why.isEmpty())
-        throw Failure(FileError::message(fileName, QStringLiteral("開けません"), why));
-    const QByteArray record = file.read(kRecordSize);
-    if (record.size() != kRecordSize) {
-        if (file.error() != QFileDevice::NoError)
-            throw Failure(FileError::message(fileName, QStringLiteral("読み込めません"), file));
+    if (const QString why = RegularFile::open(record, file, QIODevice::ReadWrite); !why.isEmpty())
+        throw Failure(FileError::message(shown, QStringLiteral("開けません"), why));
+    const QByteArray bytes = record.read(kRecordSize);
+    if (bytes.size() != kRecordSize) {
+        if (record.error() != QFileDevice::NoError)
+            throw Failure(FileError::message(shown, QStringLiteral("読み込めません"), record));
         throw Failure(FileError::message(
-            fileName, QStringLiteral("読み込めません"),
-            QStringLiteral("記録が %1 バイトしかありません").arg(qMax<qint64>(record.size(), 0))));
+            shown, QStringLiteral("読み込めません"),
+            QStringLiteral("記録が %1 バイトしかありません").arg(qMax<qint64>(bytes.size(), 0))));
     }
-    return qFromLittleEndian<qint32>(record.constData());
+    return qFromLittleEndian<qint32>(bytes.constData());
 }
 
-void save(const QString& fileName, qint32 best) {
+void save(const FileAt& file, qint32 best) {
     QByteArray record(kRecordSize, Qt::Uninitialized);
     qToLittleEndian(best, record.data());
-    SafeSave::write(fileName, record);
+    SafeSave::write(file, record);
 }
 
 } // namespace BestFile

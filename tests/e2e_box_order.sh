@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A box raised while a window is being created comes first: with Best.dat missing the box
 # opens before the main window, and with Readme.txt missing before the Readme viewer; each
-# window appears once its box is dismissed.
+# window appears once its box is dismissed. The reset box's buttons stand in the order the
+# desktop gives a yes and a no, each answering as its text says.
 exe=$1
 source "$(dirname "$0")/xsession.sh"
 
@@ -76,5 +77,64 @@ echo "$case, after the box: $(on_screen | paste -sd ';')"
 poll 5 bash -c '! xdotool search --onlyvisible --name "^ゲラポンのReadme\$" >/dev/null 2>&1' ||
     fail "the viewer did not close"
 end_game || fail "the game did not end cleanly"
+
+# The reset box's buttons as they stand on the screen, found in a picture of the box: the lowest
+# rows with long dark lines across are the bottom edges of their bevels. A desktop that puts
+# yes first (as Windows does, and KDE, and Qt wherever it knows no other) shows はい on the left;
+# GNOME puts it on the right. Each button is clicked in turn, and Enter and Escape pressed: the
+# record is written back to 4 before each answer, so a reset shows as a record of 0.
+#
+# button_row ID: "Y X..." a row inside the box's buttons and the middle of each, left to right.
+button_row() {
+    import -window "$1" "$scratch/box.png"
+    convert "$scratch/box.png" -colorspace gray -threshold 55% txt:- | awk -F'[,: ]+' '
+        function finish() {
+            if (run >= 20) mids = mids " " int(start + run / 2)
+            if (mids != "") last = (y - 6) mids
+        }
+        /^#/ { next }
+        $2 != y { finish(); y = $2; run = 0; mids = "" }
+        index($0, "#000000") { if (!run) start = $1; run++; next }
+        { if (run >= 20) mids = mids " " int(start + run / 2); run = 0 }
+        END { finish(); print last }'
+}
+no_confirm_box() {
+    ! xdotool search --onlyvisible --name '^確認$' >/dev/null 2>&1
+}
+# answered: what the last box answered, judged by the record.
+answered() {
+    [[ "$(od -An -tx1 "$scratch/Best.dat" | tr -d ' \n')" == 00000000 ]] && echo yes || echo no
+}
+for desktop in "" GNOME; do
+    case="the reset box's buttons on ${desktop:-openbox alone}"
+    XDG_CURRENT_DESKTOP=$desktop start_game
+    framed "$window"
+    answers= previous=
+    for how in left right Return Escape; do
+        xdotool windowactivate --sync "$window" mousemove --window "$window" 40 10 click 1
+        box=$(wait_window 確認 5) || { fail "no reset box"; break; }
+        # Handlers never overlap: with the box open, the last answer has been acted on.
+        [[ -n $previous ]] && answers+="$previous:$(answered) "
+        printf '\004\000\000\000' >"$scratch/Best.dat"
+        if [[ $how == left || $how == right ]]; then
+            read -r y buttons < <(button_row "$box")
+            read -r -a xs <<<"$buttons"
+            [[ ${#xs[@]} -eq 2 ]] || { fail "${#xs[@]} buttons found in the box"; break; }
+            x=${xs[0]}
+            [[ $how == right ]] && x=${xs[1]}
+            xdotool windowactivate --sync "$box" mousemove --window "$box" "$x" "$y" click 1
+        else
+            xdotool windowactivate --sync "$box" key "$how"
+        fi
+        poll 5 no_confirm_box || { fail "the box did not close on $how"; break; }
+        previous=$how
+    done
+    end_game || fail "the game did not end cleanly"
+    answers+="$previous:$(answered)"
+    expected="left:yes right:no Return:yes Escape:no"
+    [[ $desktop == GNOME ]] && expected="left:no right:yes Return:yes Escape:no"
+    [[ $answers == "$expected" ]] && echo "ok   $case: $answers" ||
+        fail "answered $answers, not $expected"
+done
 
 [[ $failures -eq 0 ]]

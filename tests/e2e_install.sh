@@ -72,6 +72,31 @@ rm -r "$home/package"
 [[ -z "$(ls -A "$game_dir" | grep '^\.')" ]] || fail "left in $game_dir: $(ls -A "$game_dir")"
 echo "installed again: files of its own, the game renamed into place"
 
+# Killed while the new game is being stripped into its place (as by a logout or `kill`), the
+# install leaves nothing of it behind: no part of the game, no strip's temporary, and the game
+# in place still whole. The strip is quick: installs are started until three were caught in it.
+caught=0
+for attempt in $(seq 20); do
+    partial=$game_dir/.gerapon-gerapon.install
+    setsid "${player_env[@]}" "$src/scripts/user-install" "$bin" >/dev/null 2>&1 &
+    install=$!
+    while kill -0 "$install" 2>/dev/null && [[ ! -e $partial ]]; do :; done
+    if [[ -e $partial ]]; then
+        kill -TERM -- "-$install"
+        wait "$install" && fail "attempt $attempt: the install was not killed"
+        caught=$((caught + 1))
+    else
+        wait "$install" || fail "attempt $attempt: an install not killed failed"
+    fi
+    left=$(ls -A "$game_dir" | grep -e '^\.' -e '^st' || true)
+    [[ -z "$left" ]] || fail "attempt $attempt: a killed install left $left"
+    [[ -x "$game_dir/gerapon" && $(head -c 4 "$game_dir/gerapon") == $'\x7fELF' ]] ||
+        fail "attempt $attempt: no whole game left in place"
+    ((caught < 3)) || break
+done
+((caught == 3)) || fail "only $caught of 20 installs were caught copying the game"
+echo "killed while stripping ($attempt installs): nothing left behind"
+
 # A folder the desktop entry cannot name is refused before anything is written.
 for bad in "per%cent" "back\\slash" $'line\nbreak'; do
     data="$home/$bad"

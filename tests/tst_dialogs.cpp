@@ -1,6 +1,7 @@
 // The help dialogs: reading the Readme line by line, the viewer, the About box, and both opened
 // from the main window's help menu while the game goes on behind them.
 #include "support/Glyphs.h"
+#include "support/ModalWatcher.h"
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
 
@@ -340,9 +341,8 @@ private slots:
         QCOMPARE(icon->picture().size(), QSize(32, 32)); // the 32 x 32 picture, not the set
         QVERIFY(icon->isStretched());
         QCOMPARE(icon->size(), QSize(33, 33));
-        QCOMPARE(box.findChild<QLabel*>(QStringLiteral("productLabel"))->text(),
-                 u"ゲラポン var1.5"_qs);
-        // Both labels fit inside the box beside the icon.
+        // Both labels fit inside the box beside the icon (their texts are in the list of shown
+        // texts).
         for (const QLabel* label : box.findChildren<QLabel*>()) {
             QVERIFY2(box.rect().contains(label->geometry()), qPrintable(label->objectName()));
             QVERIFY(!label->text().isEmpty());
@@ -414,13 +414,12 @@ private slots:
         else
             dialog = std::make_unique<AboutDialog>();
         bool openAfterEscape = false;
-        QTimer::singleShot(0, dialog.get(), [&dialog, &openAfterEscape] {
-            QWidget* focus =
-                QApplication::focusWidget() ? QApplication::focusWidget() : dialog.get();
+        ModalWatcher keys([&openAfterEscape](QWidget* modal) {
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
             QTest::keyClick(focus, Qt::Key_Escape);
-            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+            QTest::keyClick(modal, Qt::Key_Escape);
             QApplication::processEvents();
-            openAfterEscape = dialog->isVisible();
+            openAfterEscape = modal->isVisible();
             QTest::keyClick(focus, Qt::Key_Return);
         });
         QTimer::singleShot(2000, dialog.get(), [&dialog] { dialog->done(-1); });
@@ -459,14 +458,11 @@ private slots:
 
         bool seenOpen = false;
         bool endedWhileOpen = false;
-        QTimer::singleShot(0, &form, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
+        ModalWatcher watcher([&](QWidget* dialog) {
             seenOpen = dialog->objectName() == dialogName && dialog->parent() == &form;
             endedWhileOpen = clock.advanceUntil([retry] { return !retry->isHidden(); }, 5000);
             endedWhileOpen = endedWhileOpen && QApplication::activeModalWidget() == dialog;
-            dialog->accept();
+            ModalWatcher::close(dialog);
         });
         form.findChild<QAction*>(action)->trigger();
 

@@ -2,6 +2,7 @@
 // thread, and the end they begin closing whatever is open, with nothing opening afterwards.
 // The end cannot be undone in a process: the test that begins it runs last. The table of
 // moments, signals and open windows runs against the real program (e2e_signals).
+#include "support/ModalWatcher.h"
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
 
@@ -15,10 +16,8 @@
 
 #include <QAction>
 #include <QDir>
-#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <csignal>
 #include <memory>
 
@@ -132,6 +131,7 @@ private slots:
         StopSignals stop; // delivering to no one who ends the program
         QSignalSpy spy(&stop, &StopSignals::received);
         ShownWindows shown;
+        ModalWatcher closer; // whatever opens all the same is closed, for the test to go on
         QVERIFY(!Ending::begun());
         QVERIFY(std::raise(SIGTERM) == 0);
         QVERIFY(Ending::begun());
@@ -151,7 +151,7 @@ private slots:
     void theEndClosesWhatIsOpenAndOpensNothingMore() {
         QVERIFY(TestFiles::write(QStringLiteral("Best.dat"), TestFiles::record(7)));
         QFile::remove(QStringLiteral("Readme.txt"));
-        QFile::remove(IniLocation::besideExecutable());
+        QFile::remove(IniLocation::besideExecutable().shownPath());
         StopSignals stop;
         connect(&stop, &StopSignals::received, &Ending::begin);
         auto form = std::make_unique<MainWindow>();
@@ -160,30 +160,19 @@ private slots:
 
         ShownWindows shown;
         QString boxText;
-        QTimer signalInTheBox;
-        connect(&signalInTheBox, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                box && boxText.isEmpty()) {
-                boxText = box->text();
-                shown.titles.clear();
-                std::raise(SIGTERM);
+        // The signal comes while the Readme's box is open. Should anything open after it (the
+        // viewer), it is closed at once, so that the test goes on to fail.
+        ModalWatcher boxes([&](QWidget* modal) {
+            if (!boxText.isEmpty()) {
+                ModalWatcher::close(modal);
+                return;
             }
+            boxText = ModalWatcher::read(modal).text;
+            shown.titles.clear();
+            std::raise(SIGTERM);
         });
-        signalInTheBox.start(10);
-        // Should the signal never end it, whatever is open is closed by hand, and the test fails.
-        bool timedOut = false;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [&timedOut] {
-            timedOut = true;
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        closer.start(5000);
         // Returns once the end has closed the box, and with it the handler.
         form->findChild<QAction*>(QStringLiteral("readmeAction"))->trigger();
-        signalInTheBox.stop();
-        closer.stop();
-        QVERIFY(!timedOut);
 
         QVERIFY2(boxText.contains(QStringLiteral("Readme.txt を開けません")), qPrintable(boxText));
         QVERIFY(Ending::begun());
@@ -210,9 +199,9 @@ private slots:
 
         // The window goes as it does through its close box, saving its placement.
         form.reset();
-        QVERIFY(TestFiles::read(IniLocation::besideExecutable())
+        QVERIFY(TestFiles::read(IniLocation::besideExecutable().shownPath())
                     .startsWith("[Bounds]\nForm1.Bounds=0,"));
-        QFile::remove(IniLocation::besideExecutable());
+        QFile::remove(IniLocation::besideExecutable().shownPath());
     }
 };
 

@@ -1,5 +1,6 @@
 // Every text the game shows has a real glyph for each character: no empty boxes.
 #include "support/Glyphs.h"
+#include "support/ShownTexts.h"
 #include "support/TestMain.h"
 
 #include "app/MainWindow.h"
@@ -69,16 +70,9 @@ private slots:
         for (auto* a : m_form->findChildren<QAction*>())
             if (!a->text().isEmpty())
                 QTest::addRow("menu %s", qPrintable(a->text())) << a->text() << m_form->font();
-        const QStringList captions{"ゲラポン",
-                                   "確認",
-                                   "本当に初期化しますか？",
-                                   "はい(&Y)",
-                                   "いいえ(&N)",
-                                   "ゲラポンのReadme",
-                                   "ゲラポンのﾊﾞｰｼﾞｮﾝ情報",
-                                   "ゲラポン var1.5"};
-        for (const QString& c : captions)
-            QTest::addRow("caption %s", qPrintable(c)) << c << m_form->font();
+        // Boxes and dialogs draw in the window's default family.
+        for (const ShownText& t : kShownTexts)
+            QTest::addRow("%s", qPrintable(t.where)) << t.text << m_form->font();
     }
     void noEmptyBoxes() {
         QFETCH(QString, text);

@@ -1,6 +1,7 @@
 // The INI line editor: one value read or set in a player's gerapon.ini, every other byte kept.
 #include "placement/IniText.h"
 
+#include <QStringEncoder>
 #include <QTest>
 #include <cstdint>
 #include <random>
@@ -20,6 +21,18 @@ template <std::size_t N> QByteArray utf16(const char16_t (&s)[N], bool mark = tr
         out.append(char(s[i] & 0xFF)).append(char(s[i] >> 8));
     return out;
 }
+
+// A text saved with its mark in another of the encodings Windows editors offer, as Qt writes it.
+QByteArray saved(const QString& text, QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder(text);
+}
+
+const std::pair<const char*, QStringConverter::Encoding> otherWideEncodings[] = {
+    {"UTF-16 BE", QStringConverter::Utf16BE},
+    {"UTF-32 LE", QStringConverter::Utf32LE},
+    {"UTF-32 BE", QStringConverter::Utf32BE},
+};
 
 // Deterministic noise: every byte value, or only the bytes INI lines are made of.
 QByteArray noise(std::uint32_t seed, qsizetype size, QByteArrayView alphabet = {}) {
@@ -117,6 +130,10 @@ private slots:
             true,
             "1\xE0\xA8\x8A"
             "2");
+        // So are UTF-16 BE and UTF-32 files with their marks.
+        for (const auto& [name, encoding] : otherWideEncodings)
+            row(name, saved(u"; 位置 𝄞\r\n[Bounds]\r\nForm1.Bounds=\"0,-1\"\r\n"_qs, encoding),
+                true, "0,-1");
         row("UTF-16 without its mark", utf16(u"[Bounds]\nForm1.Bounds=1\n", false), false);
         row("the mark before 8-bit text", b("\xFF\xFE[Bounds]\nForm1.Bounds=1\n"), false);
 
@@ -242,6 +259,22 @@ private slots:
             utf16(u"\xD800;\U0001F600\0\u0A0D\n[Bounds]\nForm1.Bounds=new\nZ=\xFEFF\xDC00"));
         row("UTF-16 LE, an odd last byte stays last", utf16(u"[Sound]\r\n") + "A",
             utf16(u"[Sound]\r\n[Bounds]\r\nForm1.Bounds=new\r\n") + "A");
+        // So are UTF-16 BE and UTF-32 files, each in its own encoding: never lines of 8-bit
+        // characters added to a file of wide ones.
+        for (const auto& [name, encoding] : otherWideEncodings) {
+            const QByteArray tag(name);
+            QTest::newRow((tag + ", key replaced").constData())
+                << saved(u"; 位置 𝄞\r\n[Bounds]\r\nForm1.Bounds='old'\r\n[次]\r\n"_qs, encoding)
+                << s << k << b("new")
+                << saved(u"; 位置 𝄞\r\n[Bounds]\r\nForm1.Bounds=new\r\n[次]\r\n"_qs, encoding);
+            QTest::newRow((tag + ", section added").constData())
+                << saved(u"; 位置\n"_qs, encoding) << s << k << b("new")
+                << saved(u"; 位置\n[Bounds]\nForm1.Bounds=new\n"_qs, encoding);
+            const QByteArray few = encoding == QStringConverter::Utf16BE ? "A" : "ABC";
+            QTest::newRow((tag + ", bytes too few for a character stay last").constData())
+                << saved(u"[Bounds]\n"_qs, encoding) + few << s << k << b("new")
+                << saved(u"[Bounds]\nForm1.Bounds=new\n"_qs, encoding) + few;
+        }
         QTest::newRow("UTF-16 LE, Japanese section")
             << utf16(u"[音]\r\n") << QByteArray("位置") << k << b("1")
             << utf16(u"[音]\r\n[位置]\r\nForm1.Bounds=1\r\n");

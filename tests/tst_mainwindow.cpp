@@ -8,6 +8,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/Sprite.h"
 #include "platform/core/IntervalTimer.h"
+#include "support/ModalWatcher.h"
 #include "support/Player.h"
 #include "support/TestFiles.h"
 #include "support/VirtualClock.h"
@@ -15,8 +16,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -39,54 +41,15 @@ namespace {
 const QStringList kPoses{"Nage1.bmp", "Nage2.bmp",  "Nage3.bmp", "Tame.bmp",
                          "Seiko.bmp", "Sippai.bmp", "Oyaji.bmp", "Die.bmp"};
 
-// Answers the next modal message box by pressing the button whose text is `answer` (or Escape
-// for an empty answer), and records what the box showed.
-struct BoxAnswer {
-    QString caption, text, defaultButton;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool seen = false;
-
-    void arm(const QString& answer) {
-        QTimer::singleShot(0, [this, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            seen = true;
-            caption = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-            if (answer.isEmpty()) {
-                QTest::keyClick(box, Qt::Key_Escape);
-                return;
-            }
-            for (QAbstractButton* b : box->buttons())
-                if (b->text() == answer)
-                    b->click();
-        });
-    }
-};
-
-// Closes every error box as soon as it opens, noting its text and whether the gauge was still
+// Closes each box as it opens, noting in `seen` its message and whether the gauge was still
 // growing then.
-class BoxWatcher {
-public:
-    explicit BoxWatcher(const IntervalTimer* gauge) : m_gauge(gauge) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            seen << box->text() + (m_gauge->isEnabled() ? " | gauge growing" : " | gauge stopped");
-            box->accept();
-        });
-        m_timer.start(0);
-    }
-    QStringList seen;
-
-private:
-    const IntervalTimer* m_gauge;
-    QTimer m_timer;
-};
+ModalWatcher::Handler noteGauge(const IntervalTimer* gauge, QStringList& seen) {
+    return [gauge, &seen](QWidget* box) {
+        seen << ModalWatcher::read(box).text +
+                    (gauge->isEnabled() ? " | gauge growing" : " | gauge stopped");
+        ModalWatcher::close(box);
+    };
+}
 
 } // namespace
 
@@ -101,8 +64,8 @@ private:
     QStringList m_errors;
 
     // A fresh window in a scratch folder holding the pose pictures and, unless it is null, a
-    // Best.dat with `best`.
-    void start(const QByteArray& best = record(0)) {
+    // Best.dat with `best`; its timers tick in virtual time unless `realTime`.
+    void start(const QByteArray& best = record(0), bool realTime = false) {
         m_form.reset();
         m_clock = VirtualClock();
         m_errors.clear();
@@ -114,7 +77,7 @@ private:
         QDir::setCurrent(m_dir->path());
         if (!best.isNull())
             QVERIFY(TestFiles::write("Best.dat", best));
-        m_form = std::make_unique<MainWindow>(&m_clock);
+        m_form = std::make_unique<MainWindow>(realTime ? nullptr : &m_clock);
     }
 
     QWidget* control(const char* name) { return m_form->findChild<QWidget*>(name); }
@@ -195,7 +158,7 @@ private slots:
     }
     void maximizedStartKeepsTheNormalSize() {
         QFETCH(bool, minimizeBeforeClosing);
-        const QString ini = IniLocation::besideExecutable();
+        const QString ini = IniLocation::besideExecutable().shownPath();
         QVERIFY(TestFiles::write(ini, "[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\n"));
         start();
         m_form->show();
@@ -268,6 +231,32 @@ private slots:
         QCOMPARE(control("gauge")->geometry(), QRect(528, 266, 17, 31));
         QVERIFY(!timer("gaugeTimer")->isEnabled());
         QVERIFY(timer("throwTimer")->isEnabled());
+    }
+
+    // In real time, as the player holds it: holding ため gives at most one power for each 16 ms
+    // held, the pace the game was balanced for (a quarter of a second gives about 15). A busy
+    // machine makes the gauge slower, never faster, so this cannot fail under load; gauge ticks
+    // left at 1 ms would give 15 in a fraction of the time.
+    void chargingInRealTimeIsPacedTo16ms() {
+        start(record(0), true);
+        QEventLoop holding; // the game's own kind of loop, which sleeps only until the next timer
+        QElapsedTimer held;
+        qint64 ms = 0;
+        connect(timer("gaugeTimer"), &IntervalTimer::tick, &holding, [&] {
+            if (g().power() < 15)
+                return;
+            ms = held.elapsed();
+            holding.quit();
+        });
+        QTimer::singleShot(60000, &holding, &QEventLoop::quit);
+        held.start();
+        press();
+        holding.exec();
+        const int power = g().power();
+        release();
+        QCOMPARE(power, 15);
+        QVERIFY2(ms >= qint64(power) * 16,
+                 qPrintable(QString("power %1 after %2 ms").arg(power).arg(ms)));
     }
 
     void keyboardNeitherChargesNorReleases() {
@@ -363,36 +352,40 @@ private slots:
         QVERIFY(timer("walkTimer")->isEnabled() && timer("judgeTimer")->isEnabled());
     }
 
-    void resetAnsweredNo_data() {
-        QTest::addColumn<QString>("answer");
-        QTest::newRow("No") << QString("いいえ(&N)");
-        QTest::newRow("Escape") << QString();
+    // The reset asks first: Yes, the default, stands first and resets; No, Escape and the box's
+    // close button leave the record as it was.
+    void resetAsksFirst_data() {
+        QTest::addColumn<QString>("answer"); // a button's text, "Escape" or "close"
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("Yes") << "はい(&Y)" << true;
+        QTest::newRow("No") << "いいえ(&N)" << false;
+        QTest::newRow("Escape") << "Escape" << false;
+        QTest::newRow("closed") << "close" << false;
     }
-    void resetAnsweredNo() {
+    void resetAsksFirst() {
         QFETCH(QString, answer);
+        QFETCH(bool, reset);
         start(record(4));
-        BoxAnswer box;
-        box.arm(answer);
+        ModalWatcher box([answer](QWidget* modal) {
+            if (answer == "close")
+                modal->close();
+            else
+                ModalWatcher::press(modal, answer == "Escape" ? QString() : answer);
+        });
         m_form->findChild<QAction*>("resetBestAction")->trigger();
-        QVERIFY(box.seen);
-        QCOMPARE(box.caption, QString("確認"));
-        QCOMPARE(box.text, QString("本当に初期化しますか？"));
-        QCOMPARE(box.icon, QMessageBox::Question);
-        QCOMPARE(box.defaultButton, QString("はい(&Y)"));
-        QCOMPARE(g().best(), 4);
-        QCOMPARE(m_form->findChild<QLabel*>("bestLabel")->text(), QString("過去最高4回"));
-        QCOMPARE(TestFiles::read("Best.dat"), record(4));
-    }
-
-    void resetAnsweredYes() {
-        start(record(4));
-        BoxAnswer box;
-        box.arm("はい(&Y)");
-        m_form->findChild<QAction*>("resetBestAction")->trigger();
-        QVERIFY(box.seen);
-        QCOMPARE(g().best(), 0);
-        QCOMPARE(m_form->findChild<QLabel*>("bestLabel")->text(), QString("過去最高0回"));
-        QCOMPARE(TestFiles::read("Best.dat"), record(0));
+        QCOMPARE(box.seen.size(), 1);
+        const ModalWatcher::Shown& asked = box.seen.first();
+        QCOMPARE(asked.icon, QMessageBox::Question);
+        QCOMPARE(asked.buttons.size(), 2);
+        QCOMPARE(asked.buttons[0].role, QMessageBox::YesRole);
+        QCOMPARE(asked.buttons[1].role, QMessageBox::NoRole);
+        QCOMPARE(asked.defaultButton, asked.buttons[0].text);
+        QCOMPARE(asked.escapeButton, asked.buttons[1].text);
+        const int best = reset ? 0 : 4;
+        QCOMPARE(g().best(), best);
+        QCOMPARE(m_form->findChild<QLabel*>("bestLabel")->text(),
+                 QString("過去最高%1回").arg(best));
+        QCOMPARE(TestFiles::read("Best.dat"), record(best));
     }
 
     void brokenPosesAreReportedAndTheGameGoesOn_data() {
@@ -471,7 +464,8 @@ private slots:
         ErrorBox::setSink({});
         const auto sinkBack =
             qScopeGuard([this] { ErrorBox::setSink([this](const QString& m) { m_errors << m; }); });
-        BoxWatcher boxes(timer("gaugeTimer"));
+        QStringList seen;
+        ModalWatcher boxes(noteGauge(timer("gaugeTimer"), seen));
 
         press();
         if (twoButtons)
@@ -483,11 +477,11 @@ private slots:
             QApplication::processEvents();
         }
         QCOMPARE(ErrorBox::pending(), QStringList{message});
-        QCOMPARE(boxes.seen, QStringList{});
+        QCOMPARE(seen, QStringList{});
         release();
         QVERIFY(!timer("gaugeTimer")->isEnabled());
         QVERIFY(timer("throwTimer")->isEnabled());
-        QTRY_COMPARE(boxes.seen, QStringList{message + " | gauge stopped"});
+        QTRY_COMPARE(seen, QStringList{message + " | gauge stopped"});
         QVERIFY(ErrorBox::pending().isEmpty());
         QCOMPARE(g().power(), 3);
     }
@@ -499,10 +493,9 @@ private slots:
         ErrorBox::setSink({});
         const auto sinkBack =
             qScopeGuard([this] { ErrorBox::setSink([this](const QString& m) { m_errors << m; }); });
-        IntervalTimer stopped(1, false, nullptr);
-        BoxWatcher boxes(&stopped);
+        ModalWatcher boxes;
         ErrorBox::report("Readme.txt を開けません");
-        QTRY_COMPARE(boxes.seen, QStringList{"Readme.txt を開けません | gauge stopped"});
+        QTRY_COMPARE(boxes.texts(), QStringList{"Readme.txt を開けません"});
     }
 
     // The window lost while the charge button is down (minimized, hidden, another window in
@@ -524,14 +517,15 @@ private slots:
         ErrorBox::setSink({});
         const auto sinkBack =
             qScopeGuard([this] { ErrorBox::setSink([this](const QString& m) { m_errors << m; }); });
-        BoxWatcher boxes(timer("gaugeTimer"));
+        QStringList seen;
+        ModalWatcher boxes(noteGauge(timer("gaugeTimer"), seen));
         QWidget* button = control("chargeButton");
 
         press();
         m_clock.advance(Player::holdTime(3));
         ErrorBox::report("Readme.txt を開けません");
         QApplication::processEvents();
-        QCOMPARE(boxes.seen, QStringList{});
+        QCOMPARE(seen, QStringList{});
         if (how == "minimize") {
             m_form->setWindowState(Qt::WindowMinimized);
         } else if (how == "hide") {
@@ -548,7 +542,7 @@ private slots:
         }
         QVERIFY(!timer("gaugeTimer")->isEnabled());
         QVERIFY(timer("throwTimer")->isEnabled());
-        QTRY_COMPARE(boxes.seen, QStringList{"Readme.txt を開けません | gauge stopped"});
+        QTRY_COMPARE(seen, QStringList{"Readme.txt を開けません | gauge stopped"});
         m_clock.advance(Player::holdTime(10));
         QCOMPARE(g().power(), 3);
         release();
@@ -589,40 +583,26 @@ private slots:
         ErrorBox::setSink({});
         const auto sinkBack =
             qScopeGuard([this] { ErrorBox::setSink([this](const QString& m) { m_errors << m; }); });
-        // What opens, in order: each box with the windows shown behind it, then each window.
+        // What opens, in order, each with the windows shown behind it.
         QStringList seen;
-        QTimer watcher;
-        connect(&watcher, &QTimer::timeout, [&seen] {
-            const auto shown = [](const QWidget* besides) {
-                QStringList titles;
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w != besides && w->isVisible())
-                        titles << w->windowTitle();
-                return titles;
-            };
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen << QFileInfo(box->text().section(u' ', 0, 0)).fileName() + " box over [" +
-                            shown(box).join(", ") + "]";
-                box->accept();
-                return;
-            }
-            for (const QString& title : shown(nullptr))
-                if (!seen.contains(title)) {
-                    seen << title;
-                    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                        dialog->reject();
-                }
+        ModalWatcher watcher([&seen](QWidget* modal) {
+            QStringList behind;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != modal && w->isVisible())
+                    behind << w->windowTitle();
+            const auto* box = qobject_cast<QMessageBox*>(modal);
+            seen << (box ? QFileInfo(box->text().section(u' ', 0, 0)).fileName() + " box"
+                         : modal->windowTitle()) +
+                        " over [" + behind.join(", ") + "]";
+            ModalWatcher::close(modal);
         });
-        watcher.start(0);
         if (window == "main") {
             start(QByteArray()); // no Best.dat
-            m_form->show();
-            QTRY_COMPARE(seen, (QStringList{file + " box over []", "ゲラポン"}));
+            QCOMPARE(seen, QStringList{file + " box over []"});
         } else {
-            QTRY_COMPARE(seen, QStringList{"ゲラポン"});
             m_form->findChild<QAction*>("readmeAction")->trigger();
-            QCOMPARE(seen,
-                     (QStringList{"ゲラポン", file + " box over [ゲラポン]", "ゲラポンのReadme"}));
+            QCOMPARE(seen, (QStringList{file + " box over [ゲラポン]",
+                                        "ゲラポンのReadme over [ゲラポン]"}));
         }
     }
 

@@ -1,5 +1,6 @@
 // Placement memory: the placement string, the INI store, and a form's placement carried from
 // one run to the next.
+#include "support/AsPlayer.h"
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
 
@@ -9,12 +10,17 @@
 #include "platform/ErrorBox.h"
 #include "platform/core/Failure.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -25,7 +31,7 @@ struct Run {
     Run() {
         form.setObjectName(QStringLiteral("Form1"));
         form.resize(558, 359);
-        keeper = new PlacementKeeper(&form);
+        keeper = std::make_unique<PlacementKeeper>(&form);
         keeper->setResumeMinimized(false);
         keeper->restore();
     }
@@ -35,8 +41,38 @@ struct Run {
         form.windowHandle()->destroy();
     }
     QMainWindow form;
-    PlacementKeeper* keeper;
+    // The form's child, freed first unless a test frees it earlier.
+    std::unique_ptr<PlacementKeeper> keeper;
 };
+
+// What the program says on the console: its log lines and whatever it writes to the standard
+// error, whichever it uses.
+namespace Console {
+
+QStringList* g_lines = nullptr;
+
+QString during(const std::function<void()>& run) {
+    QStringList lines;
+    g_lines = &lines;
+    const QtMessageHandler oldHandler = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& line) { *g_lines << line; });
+    QTemporaryFile err;
+    const bool caught = err.open();
+    std::fflush(stderr);
+    const int oldErr = ::dup(STDERR_FILENO);
+    if (caught)
+        ::dup2(err.handle(), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    ::dup2(oldErr, STDERR_FILENO);
+    ::close(oldErr);
+    qInstallMessageHandler(oldHandler);
+    g_lines = nullptr;
+    err.seek(0); // the standard error wrote past where the file is read from
+    return lines.join(u'\n') + u'\n' + QString::fromUtf8(err.readAll());
+}
+
+} // namespace Console
 
 } // namespace
 
@@ -44,8 +80,8 @@ class PlacementTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QFile::remove(IniLocation::besideExecutable()); }
-    void cleanupTestCase() { QFile::remove(IniLocation::besideExecutable()); }
+    void init() { QFile::remove(IniLocation::besideExecutable().shownPath()); }
+    void cleanupTestCase() { QFile::remove(IniLocation::besideExecutable().shownPath()); }
 
     // --- the placement string ---
 
@@ -97,7 +133,7 @@ private slots:
                                        "[Bounds]\n"
                                        "AboutBox.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"
                                        "Form1.Bounds=0,-1,-1,-1,-1,10,20,30,40\n"));
-        IniFile::write(name, QStringLiteral("Bounds"), QStringLiteral("Form1.Bounds"),
+        IniFile::write(FileAt::path(name), QStringLiteral("Bounds"), QStringLiteral("Form1.Bounds"),
                        QStringLiteral("2,-1,-1,-1,-1,361,333,913,690"));
         const QByteArray text = TestFiles::read(name);
         for (const char* kept :
@@ -106,22 +142,24 @@ private slots:
             QVERIFY2(text.contains(kept), kept);
         QVERIFY(text.contains("Form1.Bounds=2,-1,-1,-1,-1,361,333,913,690\n"));
         QVERIFY(!text.contains("10,20,30,40"));
-        QCOMPARE(IniFile::read(name, QStringLiteral("Bounds"), QStringLiteral("Form1.Bounds")),
+        QCOMPARE(IniFile::read(FileAt::path(name), QStringLiteral("Bounds"),
+                               QStringLiteral("Form1.Bounds")),
                  QStringLiteral("2,-1,-1,-1,-1,361,333,913,690"));
-        QCOMPARE(IniFile::read(name, QStringLiteral("Sound"), QStringLiteral("Volume")),
-                 QStringLiteral("3"));
+        QCOMPARE(
+            IniFile::read(FileAt::path(name), QStringLiteral("Sound"), QStringLiteral("Volume")),
+            QStringLiteral("3"));
     }
 
     void iniMissingFileSectionOrKeyReadsEmpty() {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("gerapon.ini"));
-        QCOMPARE(IniFile::read(name, "Bounds", "Form1.Bounds"), QString());
+        QCOMPARE(IniFile::read(FileAt::path(name), "Bounds", "Form1.Bounds"), QString());
         QVERIFY(TestFiles::write(name, "[Bounds]\nOther.Bounds=1\n"));
-        QCOMPARE(IniFile::read(name, "Bounds", "Form1.Bounds"), QString());
-        QCOMPARE(IniFile::read(name, "Sizes", "Other.Bounds"), QString());
+        QCOMPARE(IniFile::read(FileAt::path(name), "Bounds", "Form1.Bounds"), QString());
+        QCOMPARE(IniFile::read(FileAt::path(name), "Sizes", "Other.Bounds"), QString());
         // A missing file is made, with the section and the key.
         const QString fresh = dir.filePath(QStringLiteral("new.ini"));
-        IniFile::write(fresh, "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,1,2,3,4");
+        IniFile::write(FileAt::path(fresh), "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,1,2,3,4");
         QCOMPARE(TestFiles::read(fresh),
                  QByteArray("[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"));
     }
@@ -135,7 +173,7 @@ private slots:
         {
             FileSizeLimit limit(old.size() + 8); // the new entry does not fit
             try {
-                IniFile::write(name, "Bounds", "Form1.Bounds",
+                IniFile::write(FileAt::path(name), "Bounds", "Form1.Bounds",
                                "0,-1,-1,-1,-1,-2147483648,-2147483648,2147483647,2147483647");
             } catch (const Failure& e) {
                 message = e.message();
@@ -166,37 +204,42 @@ private slots:
         const QString other = dir.filePath(name);
         QVERIFY(TestFiles::write(ini, "[Bounds]\n"));
         QVERIFY(TestFiles::write(other, "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"));
-        IniFile::write(ini, "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,5,6,7,8");
-        QCOMPARE(IniFile::read(ini, "Bounds", "Form1.Bounds"), QString("0,-1,-1,-1,-1,5,6,7,8"));
+        IniFile::write(FileAt::path(ini), "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,5,6,7,8");
+        QCOMPARE(IniFile::read(FileAt::path(ini), "Bounds", "Form1.Bounds"),
+                 QString("0,-1,-1,-1,-1,5,6,7,8"));
         QCOMPARE(QFile::exists(other), !removed);
         QCOMPARE(QDir(dir.path()).entryList({".gerapon-gerapon.ini.*"}, QDir::Files | QDir::Hidden),
                  QStringList());
     }
 
     // An admin running the game where another user planted gerapon.ini as a link writes nothing
-    // through it; the player's own link keeps working.
+    // through it; the player's own link keeps working, and one to a file not made yet makes it.
     void iniBehindALink_data() {
         QTest::addColumn<bool>("otherUsersLink");
+        QTest::addColumn<bool>("targetExists");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("the user's own link") << false << QString();
-        QTest::newRow("another user's link") << true << "ほかのユーザーのリンクです";
+        QTest::newRow("the user's own link") << false << true << QString();
+        QTest::newRow("the user's own link to nothing yet") << false << false << QString();
+        QTest::newRow("another user's link") << true << true << "ほかのユーザーのリンクです";
     }
     void iniBehindALink() {
         QFETCH(bool, otherUsersLink);
+        QFETCH(bool, targetExists);
         QFETCH(QString, reason);
         if (otherUsersLink && ::geteuid() != 0)
             QSKIP("only root can give a link to another user");
         QTemporaryDir dir, elsewhere;
         const QString ini = dir.filePath(QStringLiteral("gerapon.ini"));
         const QString target = elsewhere.filePath(QStringLiteral("placement.ini"));
-        const QByteArray old = "; mine\n";
-        QVERIFY(TestFiles::write(target, old));
+        const QByteArray old = targetExists ? "; mine\n" : "";
+        if (targetExists)
+            QVERIFY(TestFiles::write(target, old));
         QVERIFY(QFile::link(target, ini));
         if (otherUsersLink)
             QCOMPARE(::lchown(QFile::encodeName(ini).constData(), 4242, 4242), 0);
         QString message;
         try {
-            IniFile::write(ini, "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,5,6,7,8");
+            IniFile::write(FileAt::path(ini), "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,5,6,7,8");
         } catch (const Failure& e) {
             message = e.message();
         }
@@ -204,6 +247,27 @@ private slots:
         QCOMPARE(TestFiles::read(target),
                  reason.isEmpty() ? old + "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,5,6,7,8\n" : old);
         QCOMPARE(TestFiles::kindOf(ini), "link to " + target);
+    }
+
+    // A gerapon.ini its owner made read-only is not written: the save fails naming the file, and
+    // the file stays as it was. Run as a player, whom the mode binds.
+    void readOnlyIniIsNotWritten() {
+        GERAPON_AS_PLAYER();
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("gerapon.ini"));
+        const QByteArray old = "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,10,20,30,40\n";
+        QVERIFY(TestFiles::write(ini, old));
+        QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QString message;
+        try {
+            IniFile::write(FileAt::path(ini), "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,5,6,7,8");
+        } catch (const Failure& e) {
+            message = e.message();
+        }
+        QCOMPARE(message, ini + " を書き込めません: アクセスが拒否されました");
+        QCOMPARE(TestFiles::read(ini), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"gerapon.ini"});
     }
 
     // gerapon.ini must be a regular file: anything else is neither waited on nor replaced.
@@ -219,10 +283,10 @@ private slots:
         const QString name = dir.filePath(QStringLiteral("gerapon.ini"));
         QVERIFY(TestFiles::makeSpecial(name, kind));
         const QString before = TestFiles::kindOf(name);
-        QCOMPARE(IniFile::read(name, "Bounds", "Form1.Bounds"), QString());
+        QCOMPARE(IniFile::read(FileAt::path(name), "Bounds", "Form1.Bounds"), QString());
         QString message;
         try {
-            IniFile::write(name, "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,1,2,3,4");
+            IniFile::write(FileAt::path(name), "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,1,2,3,4");
         } catch (const Failure& e) {
             message = e.message();
         }
@@ -233,10 +297,22 @@ private slots:
 
     // --- a form's placement from run to run ---
 
-    void fileLiesBesideTheExecutable() {
-        const QString exe = QCoreApplication::applicationFilePath();
-        QCOMPARE(IniLocation::besideExecutable(),
-                 exe + QStringLiteral(".ini")); // no extension here
+    // The file is named after the executable, its extension replaced; the name's bytes are kept
+    // whatever their encoding.
+    void fileIsNamedAfterTheExecutable_data() {
+        QTest::addColumn<QByteArray>("executable");
+        QTest::addColumn<QByteArray>("ini");
+        QTest::newRow("no extension") << QByteArray("gerapon") << QByteArray("gerapon.ini");
+        QTest::newRow("an extension") << QByteArray("gerapon.exe") << QByteArray("gerapon.ini");
+        QTest::newRow("dots in the name")
+            << QByteArray("gera.pon.bin") << QByteArray("gera.pon.ini");
+        QTest::newRow("Shift_JIS bytes") << QByteArray("\x83\x51\x83\x89\x83\x7c\x83\x93")
+                                         << QByteArray("\x83\x51\x83\x89\x83\x7c\x83\x93.ini");
+    }
+    void fileIsNamedAfterTheExecutable() {
+        QFETCH(QByteArray, executable);
+        QFETCH(QByteArray, ini);
+        QCOMPARE(IniLocation::nameFor(executable), ini);
     }
 
     // An installed game, whose folder the player cannot write, keeps the placement in the
@@ -258,7 +334,56 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("usr"));
         folder.replace("<temp>", dir.path());
-        QCOMPARE(IniLocation::mayWriteBeside(folder), beside);
+        QCOMPARE(IniLocation::mayWriteBeside(OpenFolder::open(QFile::encodeName(folder))), beside);
+    }
+
+    // A game whose folder the player may not write keeps the placement in the player's state
+    // folder: $XDG_STATE_HOME/gerapon when that is an absolute path, else
+    // ~/.local/state/gerapon, made (the player's alone) when missing; never under the folder the
+    // game was started from. Run as a player, whose copy of the test program lies in a folder
+    // of root's.
+    void placementInTheStateFolder_data() {
+        QTest::addColumn<QString>("stateHome");
+        QTest::addColumn<QString>("folder"); // where the file goes, under the home folder
+        QTest::newRow("absolute") << "<home>/state"
+                                  << "state/gerapon";
+        QTest::newRow("relative") << "state"
+                                  << ".local/state/gerapon";
+        QTest::newRow("empty") << ""
+                               << ".local/state/gerapon";
+    }
+    void placementInTheStateFolder() {
+        GERAPON_AS_PLAYER();
+        QFETCH(QString, stateHome);
+        QFETCH(QString, folder);
+        if (IniLocation::mayWriteBeside(IniLocation::besideExecutable().folder))
+            QSKIP("the test program's own folder may be written: run it as root, or elsewhere");
+        QTemporaryDir home, here;
+        const QByteArray oldHome = qgetenv("HOME"), oldState = qgetenv("XDG_STATE_HOME");
+        const QString top = QDir::currentPath();
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            qputenv("XDG_STATE_HOME", oldState);
+            QDir::setCurrent(top);
+        });
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.replace("<home>", home.path())));
+        QVERIFY(QDir::setCurrent(here.path()));
+        const IniLocation::Files files = IniLocation::forThisProgram();
+        const QString expected =
+            QDir(home.filePath(folder))
+                .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName() + ".ini");
+        QCOMPARE(files.writeTo.shownPath(), expected);
+        QCOMPARE(files.readFrom.shownPath(), expected);
+        IniFile::write(files.writeTo, "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,1,2,3,4");
+        QCOMPARE(TestFiles::read(expected),
+                 QByteArray("[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"));
+        QCOMPARE(QFile::permissions(home.filePath(folder)), QFile::ReadOwner | QFile::WriteOwner |
+                                                                QFile::ExeOwner | QFile::ReadUser |
+                                                                QFile::WriteUser | QFile::ExeUser);
+        QCOMPARE(
+            QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
     }
 
     void iniFilesWhereTheFolderIsReadOnly_data() {
@@ -293,15 +418,17 @@ private slots:
             QVERIFY(TestFiles::write(beside, "[Bounds]\n"));
         if (ownExists)
             QVERIFY(TestFiles::write(own, "[Bounds]\n"));
-        const auto files = IniLocation::choose(beside, writable, dir.filePath("state/gerapon"));
-        QCOMPARE(files.readFrom, readFrom == "own" ? own : beside);
-        QCOMPARE(files.writeTo, writeTo == "own" ? own : beside);
+        const auto files =
+            IniLocation::choose(FileAt::path(beside), writable,
+                                OpenFolder::open(QFile::encodeName(dir.filePath("state/gerapon"))));
+        QCOMPARE(files.readFrom.shownPath(), readFrom == "own" ? own : beside);
+        QCOMPARE(files.writeTo.shownPath(), writeTo == "own" ? own : beside);
     }
 
     void firstRunRestoresNothingAndSavesOnDestroy() {
         Run run;
         QCOMPARE(run.form.size(), QSize(558, 359));
-        QVERIFY(!QFile::exists(IniLocation::besideExecutable()));
+        QVERIFY(!QFile::exists(IniLocation::besideExecutable().shownPath()));
         run.form.move(40, 30);
         run.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&run.form));
@@ -374,7 +501,7 @@ private slots:
     }
     void unusableEntryChangesNothing() {
         QFETCH(QByteArray, file);
-        QVERIFY(TestFiles::write(IniLocation::besideExecutable(), file));
+        QVERIFY(TestFiles::write(IniLocation::besideExecutable().shownPath(), file));
         Run run;
         QCOMPARE(run.form.size(), QSize(558, 359));
         QCOMPARE(run.form.windowState(), Qt::WindowNoState);
@@ -401,7 +528,7 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(int, width);
         QFETCH(int, height);
-        QVERIFY(TestFiles::write(IniLocation::besideExecutable(),
+        QVERIFY(TestFiles::write(IniLocation::besideExecutable().shownPath(),
                                  "[Bounds]\nForm1.Bounds=" + saved.toLatin1() + "\n"));
         Run run;
         const QMargins frame = run.form.windowHandle()->frameMargins();
@@ -443,7 +570,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, written);
         if (!file.isNull())
-            QVERIFY(TestFiles::write(IniLocation::besideExecutable(), file));
+            QVERIFY(TestFiles::write(IniLocation::besideExecutable().shownPath(), file));
         Run run;
         run.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&run.form));
@@ -480,7 +607,7 @@ private slots:
 
     void memoryOffNeitherRestoresNorSaves() {
         const QByteArray old = "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,10,20,610,420\n";
-        QVERIFY(TestFiles::write(IniLocation::besideExecutable(), old));
+        QVERIFY(TestFiles::write(IniLocation::besideExecutable().shownPath(), old));
         QMainWindow form;
         form.setObjectName(QStringLiteral("Form1"));
         form.resize(558, 359);
@@ -490,7 +617,7 @@ private slots:
         QCOMPARE(form.size(), QSize(558, 359));
         form.show();
         form.windowHandle()->destroy();
-        QCOMPARE(TestFiles::read(IniLocation::besideExecutable()), old);
+        QCOMPARE(TestFiles::read(IniLocation::besideExecutable().shownPath()), old);
     }
 
     // The keeper only looks: every event reaches the window as if it were not there.
@@ -509,9 +636,9 @@ private slots:
     void keeperGoneFirstSavesNothing() {
         Run run;
         run.form.show();
-        delete run.keeper;
+        run.keeper.reset();
         run.close();
-        QVERIFY(!QFile::exists(IniLocation::besideExecutable()));
+        QVERIFY(!QFile::exists(IniLocation::besideExecutable().shownPath()));
     }
 
     void nativeWindowGoneFirstLeavesTheKeeperHarmless() {
@@ -521,7 +648,7 @@ private slots:
         keeper->setParent(&owner); // outlives the window it watched
         keeper->restore();
         form->windowHandle()->destroy(); // saves as it goes
-        QVERIFY(QFile::exists(IniLocation::besideExecutable()));
+        QVERIFY(QFile::exists(IniLocation::besideExecutable().shownPath()));
         form.reset();
     }
 
@@ -533,7 +660,7 @@ private slots:
         QTemporaryDir elsewhere;
         const QString target = elsewhere.filePath(QStringLiteral("theirs.ini"));
         QVERIFY(TestFiles::write(target, "; root's\n"));
-        const QString ini = IniLocation::besideExecutable();
+        const QString ini = IniLocation::besideExecutable().shownPath();
         QVERIFY(QFile::link(target, ini));
         QCOMPARE(::lchown(QFile::encodeName(ini).constData(), 4242, 4242), 0);
         QStringList reported;
@@ -549,15 +676,29 @@ private slots:
         QCOMPARE(TestFiles::kindOf(ini), "link to " + target);
     }
 
+    // A folder where the file should be: the save at shut-down fails. The window goes all the
+    // same, the failure is said on the console, with no box (there is no window left to show
+    // one over), and the folder is left as it was, with nothing written beside it.
     void failedSaveAtShutDownEndsQuietly() {
-        // A folder where the file should be: the write fails, the window still goes.
-        QVERIFY(QDir().mkpath(IniLocation::besideExecutable()));
-        {
-            Run run;
-            run.form.show();
-            run.close();
-        }
-        QVERIFY(QDir().rmdir(IniLocation::besideExecutable()));
+        const QString ini = IniLocation::besideExecutable().shownPath();
+        QVERIFY(QDir().mkpath(ini));
+        const auto removeFolder = qScopeGuard([&ini] { QDir().rmdir(ini); });
+        const QStringList besideBefore =
+            QFileInfo(ini).dir().entryList(QDir::AllEntries | QDir::Hidden);
+        QStringList boxes;
+        ErrorBox::setSink([&boxes](const QString& message) { boxes << message; });
+        const auto sinkBack = qScopeGuard([] { ErrorBox::setSink({}); });
+        Run run;
+        run.form.show();
+        const QString console = Console::during([&run] { run.close(); });
+        QVERIFY(!run.form.isVisible());
+        QVERIFY(!run.form.windowHandle()->handle()); // the native window is gone
+        QVERIFY2(console.contains(ini + " を書き込めません"), qPrintable(console));
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(TestFiles::kindOf(ini), QString("folder"));
+        QCOMPARE(QDir(ini).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QFileInfo(ini).dir().entryList(QDir::AllEntries | QDir::Hidden), besideBefore);
     }
 };
 

@@ -1,5 +1,5 @@
 // The thin layer under the game: the desktop entry the windows belong to, interval timers in
-// virtual time, the error box and its catch-all.
+// virtual and in real time, the error box and its catch-all.
 #include "support/TestMain.h"
 
 #include "platform/ErrorBox.h"
@@ -8,20 +8,29 @@
 #include "platform/core/Failure.h"
 #include "platform/core/IntervalTimer.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/SystemPaths.h"
+#include "support/ModalWatcher.h"
 #include "support/TestFiles.h"
 #include "support/VirtualClock.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
+#include <map>
+#include <memory>
+#include <pwd.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +84,10 @@ private slots:
                                          << "リンク先が見つかりません";
         QTest::newRow("a file above it") << "file above"
                                          << "上のフォルダーを作成できません";
+        // The launcher found no home folder: nothing is made under the current one.
+        QTest::newRow("no home folder")
+            << "no home"
+            << "ホームフォルダーがわかりません（HOME が設定されていません）";
     }
     void folderProblems() {
         QFETCH(QString, kind);
@@ -95,9 +108,67 @@ private slots:
         if (kind == "file above")
             folder = dir.filePath("share/gerapon");
         const QString before = TestFiles::kindOf(folder);
+        const QString top = QDir::currentPath();
+        const auto back = qScopeGuard([&] { QDir::setCurrent(top); });
+        if (kind == "no home") {
+            folder = "~/.local/share/gerapon";
+            QVERIFY(QDir::setCurrent(dir.path()));
+        }
         QCOMPARE(RegularFile::folderProblem(folder), reason);
-        if (kind != "missing")
+        if (kind == "no home")
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                     QStringList());
+        else if (kind != "missing")
             QCOMPARE(TestFiles::kindOf(folder), before);
+    }
+
+    // Where the user's state goes: $XDG_STATE_HOME when it is an absolute path; a relative one
+    // is invalid and ignored, as an empty or missing one, for ~/.local/state: nothing lands
+    // under whatever folder the game was started from. A HOME that is no absolute path is no
+    // home either: the account's own home folder is.
+    void stateFolder_data() {
+        QTest::addColumn<QByteArray>("stateHome"); // null: unset
+        QTest::addColumn<QByteArray>("home");      // null: unset
+        QTest::addColumn<QByteArray>("folder");    // "<account>": the account's home folder
+        QTest::newRow("absolute") << QByteArray("/srv/state") << QByteArray("/home/p")
+                                  << QByteArray("/srv/state");
+        QTest::newRow("relative") << QByteArray("state") << QByteArray("/home/p")
+                                  << QByteArray("/home/p/.local/state");
+        QTest::newRow("relative to here")
+            << QByteArray("./state") << QByteArray("/home/p") << QByteArray("/home/p/.local/state");
+        QTest::newRow("empty") << QByteArray("") << QByteArray("/home/p")
+                               << QByteArray("/home/p/.local/state");
+        QTest::newRow("unset") << QByteArray() << QByteArray("/home/p")
+                               << QByteArray("/home/p/.local/state");
+        QTest::newRow("HOME relative")
+            << QByteArray() << QByteArray("p") << QByteArray("<account>/.local/state");
+        QTest::newRow("HOME unset")
+            << QByteArray() << QByteArray() << QByteArray("<account>/.local/state");
+    }
+    void stateFolder() {
+        QFETCH(QByteArray, stateHome);
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, folder);
+        const auto set = [](const char* name, const QByteArray& value) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        const QByteArray oldState = qgetenv("XDG_STATE_HOME"), oldHome = qgetenv("HOME");
+        const auto restore = qScopeGuard([&] {
+            set("XDG_STATE_HOME", oldState);
+            set("HOME", oldHome);
+        });
+        set("XDG_STATE_HOME", stateHome);
+        set("HOME", home);
+        const passwd* account = ::getpwuid(::geteuid());
+        if (folder.startsWith("<account>")) {
+            if (account == nullptr)
+                QSKIP("this user has no account to take a home folder from");
+            folder.replace("<account>", account->pw_dir);
+        }
+        QCOMPARE(SystemPaths::stateHome(), folder);
     }
 
     void windowsBelongToTheShippedDesktopEntry() {
@@ -132,52 +203,89 @@ private slots:
         }
     }
 
-    void enablingARunningTimerKeepsItsRhythm() {
+    // Interval timers in virtual time. `timers`: "NAME INTERVAL" each, all enabled at the start.
+    // `steps`, in order: "+MS" lets MS milliseconds pass; "NAME on", "NAME off", "NAME asleep",
+    // "NAME awake" set a flag; "NAME ticks: OTHER off" has NAME's ticks disable OTHER from then
+    // on. `ticks`: every tick that came, as "NAME@MS".
+    void intervalTimers_data() {
+        QTest::addColumn<QStringList>("timers");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("ticks");
+        QTest::newRow("enabling a running timer keeps its rhythm")
+            << QStringList{"t 100"} << QStringList{"+150", "t on", "+100"}
+            << QStringList{"t@100", "t@200"};
+        QTest::newRow("enabling it again starts the interval afresh")
+            << QStringList{"t 100"} << QStringList{"+150", "t off", "+100", "t on", "+250"}
+            << QStringList{"t@100", "t@350", "t@450"};
+        QStringList every16;
+        for (int ms = 16; ms <= 160; ms += 16)
+            every16 << QString("t@%1").arg(ms);
+        QTest::newRow("1 ms is paced to 16 ms")
+            << QStringList{"t 1"} << QStringList{"+160"} << every16;
+        QTest::newRow("asleep, it keeps its beat but does not tick")
+            << QStringList{"t 100"} << QStringList{"+150", "t asleep", "+100", "t awake", "+100"}
+            << QStringList{"t@100", "t@300"};
+        QTest::newRow("ticks come in time order, and a tick can stop another timer")
+            << QStringList{"slow 100", "fast 30"} << QStringList{"slow ticks: fast off", "+200"}
+            << QStringList{"fast@30", "fast@60", "fast@90", "slow@100", "slow@200"};
+    }
+    void intervalTimers() {
+        QFETCH(QStringList, timers);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, ticks);
         VirtualClock clock;
-        IntervalTimer timer(100, true, nullptr, &clock);
-        QList<qint64> ticks;
-        connect(&timer, &IntervalTimer::tick, [&] { ticks << clock.now(); });
-        clock.advance(150);
-        timer.setEnabled(true); // already on: no fresh start
-        clock.advance(100);
-        QCOMPARE(ticks, (QList<qint64>{100, 200}));
+        std::map<QString, std::unique_ptr<IntervalTimer>> named;
+        QStringList seen;
+        for (const QString& t : timers) {
+            const QString name = t.section(' ', 0, 0);
+            auto& timer = named[name] =
+                std::make_unique<IntervalTimer>(t.section(' ', 1).toInt(), true, nullptr, &clock);
+            connect(timer.get(), &IntervalTimer::tick,
+                    [&seen, &clock, name] { seen << QString("%1@%2").arg(name).arg(clock.now()); });
+        }
+        for (const QString& step : steps) {
+            if (step.startsWith('+')) {
+                clock.advance(step.mid(1).toLongLong());
+                continue;
+            }
+            const QStringList words = step.split(' ');
+            IntervalTimer* timer = named.at(words[0].chopped(words[0].endsWith(':'))).get();
+            if (words[1] == "ticks:") {
+                IntervalTimer* other = named.at(words[2]).get();
+                connect(timer, &IntervalTimer::tick, [other] { other->setEnabled(false); });
+            } else if (words[1] == "on" || words[1] == "off") {
+                timer->setEnabled(words[1] == "on");
+            } else {
+                timer->setAsleep(words[1] == "asleep");
+            }
+        }
+        QCOMPARE(seen, ticks);
     }
 
-    void reenablingStartsTheIntervalAfresh() {
-        VirtualClock clock;
-        IntervalTimer timer(100, true, nullptr, &clock);
-        QList<qint64> ticks;
-        connect(&timer, &IntervalTimer::tick, [&] { ticks << clock.now(); });
-        clock.advance(150);
-        timer.setEnabled(false);
-        clock.advance(100);
-        QCOMPARE(ticks, (QList<qint64>{100}));
-        timer.setEnabled(true);
-        clock.advance(250);
-        QCOMPARE(ticks, (QList<qint64>{100, 350, 450}));
-    }
-
-    void shortIntervalsArePaced() {
-        VirtualClock clock;
-        IntervalTimer fast(1, true, nullptr, &clock);
+    // The timers' real-time half: a 1 ms timer ticks no faster than every 16 ms, the tick the
+    // game was balanced for, so that its n-th tick never comes before n x 16 ms. A busy machine
+    // may make ticks late, never early: the bound cannot fail under load, and a timer left at
+    // 1 ms gives its twenty ticks in a fraction of the time.
+    void shortIntervalsArePacedInRealTime() {
+        constexpr int kTicks = 20;
+        IntervalTimer fast(1, false, nullptr);
+        QEventLoop loop; // the game's own kind of loop, which sleeps only until the next timer
+        QElapsedTimer since;
         int ticks = 0;
-        connect(&fast, &IntervalTimer::tick, [&] { ++ticks; });
-        clock.advance(160);
-        QCOMPARE(ticks, 10);
-    }
-
-    void ticksComeInTimeOrderAndATickCanStopAnother() {
-        VirtualClock clock;
-        IntervalTimer slow(100, true, nullptr, &clock);
-        IntervalTimer fast(30, true, nullptr, &clock);
-        QStringList order;
-        connect(&slow, &IntervalTimer::tick, [&] {
-            order << QString("slow@%1").arg(clock.now());
-            fast.setEnabled(false);
+        qint64 lastTickMs = 0;
+        connect(&fast, &IntervalTimer::tick, [&] {
+            if (++ticks == kTicks) {
+                lastTickMs = since.elapsed();
+                loop.quit();
+            }
         });
-        connect(&fast, &IntervalTimer::tick, [&] { order << QString("fast@%1").arg(clock.now()); });
-        clock.advance(200);
-        QCOMPARE(order, (QStringList{"fast@30", "fast@60", "fast@90", "slow@100", "slow@200"}));
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        since.start();
+        fast.setEnabled(true);
+        loop.exec();
+        QCOMPARE(ticks, kTicks);
+        QVERIFY2(lastTickMs >= qint64(kTicks) * 16,
+                 qPrintable(QString("%1 ticks in %2 ms").arg(kTicks).arg(lastTickMs)));
     }
 
     void picturesScaleAsCrispBlocksOnDenseScreens() {
@@ -225,9 +333,6 @@ private slots:
                                           << "&Copy" << u"コピー(&C)"_qs;
         QTest::newRow("select all") << "QWidgetTextControl"
                                     << "Select All" << u"すべてを選択"_qs;
-        QTest::newRow("save failure") << "QSaveFile"
-                                      << "Existing file %1 is not writable"
-                                      << u"既存のファイル %1 は書き込み可能ではありません"_qs;
     }
     void qtTextsAreJapanese() {
         QFETCH(QString, context);
@@ -323,26 +428,19 @@ private slots:
         bool handlerDone = false;
         // Each box is read and closed as it opens; a box opened inside the handler would be
         // seen before handlerDone is set.
-        std::function<void()> answer = [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                QTimer::singleShot(0, answer);
-                return;
-            }
-            seen << QString("%1|%2|%3|%4")
-                        .arg(box->windowTitle(), box->text())
-                        .arg(box->icon() == QMessageBox::Critical)
-                        .arg(handlerDone);
-            box->accept();
-            if (seen.size() < 2)
-                QTimer::singleShot(0, answer);
-        };
-        QTimer::singleShot(0, answer);
+        ModalWatcher boxes([&](QWidget* box) {
+            seen << QString("%1|%2").arg(ModalWatcher::read(box).text).arg(handlerDone);
+            ModalWatcher::close(box);
+        });
         ErrorBox::report(QStringLiteral("一つ目"));
         ErrorBox::report(QStringLiteral("二つ目"));
         handlerDone = true;
         QTRY_COMPARE(seen.size(), 2);
-        QCOMPARE(seen, (QStringList{"ゲラポン|一つ目|1|1", "ゲラポン|二つ目|1|1"}));
+        QCOMPARE(seen, (QStringList{"一つ目|1", "二つ目|1"}));
+        for (const ModalWatcher::Shown& box : boxes.seen) {
+            QCOMPARE(box.caption, QString("ゲラポン"));
+            QCOMPARE(box.icon, QMessageBox::Critical);
+        }
     }
 
     // A window being created opens its boxes at once, unless they are held: then they still
@@ -354,22 +452,14 @@ private slots:
     }
     void pendingBoxesOpenAtOnceUnlessHeld() {
         QFETCH(bool, held);
-        QStringList seen;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, [&seen] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen << box->text();
-                box->accept();
-            }
-        });
-        answer.start(0);
+        ModalWatcher boxes;
         ErrorBox::setHeld(held);
         ErrorBox::report(QStringLiteral("Best.dat を開けません"));
         ErrorBox::showPending();
-        QCOMPARE(seen, held ? QStringList() : QStringList{"Best.dat を開けません"});
+        QCOMPARE(boxes.texts(), held ? QStringList() : QStringList{"Best.dat を開けません"});
         QCOMPARE(ErrorBox::pending(), held ? QStringList{"Best.dat を開けません"} : QStringList());
         ErrorBox::setHeld(false);
-        QTRY_COMPARE(seen, QStringList{"Best.dat を開けません"});
+        QTRY_COMPARE(boxes.texts(), QStringList{"Best.dat を開けません"});
     }
 };
 

@@ -1,6 +1,8 @@
 // One copy per folder: a second claim on a held folder is refused without touching it, however
-// long the first has held it; a lock left by a copy that ended without letting go is taken over;
-// a folder where no lock can be made does not stop the game.
+// long the first has held it and whichever process holds it; a lock no running copy holds is
+// taken over, whatever was left under its name; a folder where no lock can be made does not
+// stop the game.
+#include "support/AsPlayer.h"
 #include "support/TestMain.h"
 
 #include "app/SingleCopy.h"
@@ -27,6 +29,14 @@ QMap<QString, QByteArray> contents(const QString& folder) {
     return files;
 }
 
+OpenFolder folderAt(const QString& path) {
+    return OpenFolder::open(QFile::encodeName(path));
+}
+
+bool claim(const QString& folder) {
+    return SingleCopy(folderAt(folder)).claim();
+}
+
 } // namespace
 
 class SingleCopyTest : public QObject {
@@ -36,12 +46,12 @@ private slots:
     void aSecondCopyInTheSameFolderIsRefusedUntilTheFirstEnds() {
         QTemporaryDir dir;
         QVERIFY(TestFiles::write(dir.filePath("Best.dat"), TestFiles::record(7)));
-        std::optional<SingleCopy> first(dir.path());
+        std::optional<SingleCopy> first(folderAt(dir.path()));
         QVERIFY(first->claim());
         QVERIFY(QFile::exists(dir.filePath(SingleCopy::kLockName)));
         const auto before = contents(dir.path());
 
-        QVERIFY(!SingleCopy(dir.path()).claim());
+        QVERIFY(!claim(dir.path()));
         QCOMPARE(contents(dir.path()), before);
         // However long the first copy has been playing.
         QFile lock(dir.filePath(SingleCopy::kLockName));
@@ -49,37 +59,77 @@ private slots:
         QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addDays(-2),
                                  QFileDevice::FileModificationTime));
         lock.close();
-        QVERIFY(!SingleCopy(dir.path()).claim());
+        QVERIFY(!claim(dir.path()));
         // Another folder is another game.
         QTemporaryDir other;
-        QVERIFY(SingleCopy(other.path()).claim());
+        QVERIFY(claim(other.path()));
 
         first.reset();
         QVERIFY(!QFile::exists(dir.filePath(SingleCopy::kLockName)));
-        QVERIFY(SingleCopy(dir.path()).claim());
+        QVERIFY(claim(dir.path()));
     }
 
-    void aLockLeftByACopyThatEndedIsTakenOver() {
+    // The lock is the system's: held while the copy runs, let go when it ends, however it ends.
+    // Here another process holds it, and then is gone.
+    void aLockHeldByAnotherProcessRefusesUntilItEnds() {
         QTemporaryDir dir;
         const QString lockPath = dir.filePath(SingleCopy::kLockName);
-        // The lock as this program writes it, but naming a process that has ended.
-        QByteArray lock;
-        {
-            QLockFile own(lockPath);
-            QVERIFY(own.tryLock(0));
-            lock = TestFiles::read(lockPath);
-        }
-        QProcess ended;
-        ended.start(QStringLiteral("true"), {});
-        QVERIFY(ended.waitForStarted());
-        const qint64 deadPid = ended.processId();
-        QVERIFY(ended.waitForFinished());
-        lock.replace(0, lock.indexOf('\n'), QByteArray::number(deadPid));
-        QVERIFY(TestFiles::write(lockPath, lock));
-
-        SingleCopy next(dir.path());
+        QVERIFY(TestFiles::write(lockPath, "4242\n"));
+        QProcess holder;
+        holder.start("flock", {"--exclusive", lockPath, "sh", "-c", "echo held; exec cat"});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine(), QByteArray("held\n"));
+        QVERIFY(!claim(dir.path()));
+        QCOMPARE(TestFiles::read(lockPath), QByteArray("4242\n"));
+        holder.closeWriteChannel(); // cat ends, and the lock with it
+        QVERIFY(holder.waitForFinished(10000));
+        SingleCopy next(folderAt(dir.path()));
         QVERIFY(next.claim());
-        QVERIFY(TestFiles::read(lockPath).startsWith(QByteArray::number(getpid()) + '\n'));
+        QCOMPARE(TestFiles::read(lockPath), QByteArray::number(getpid()) + '\n');
+    }
+
+    // What a copy that is gone left under the lock's name is taken over, whatever it holds: no
+    // running copy holds a lock on it. A link is replaced, never written through.
+    void aLockNoRunningCopyHoldsIsTakenOver_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("content");
+        // As the last version wrote it, naming a process that has ended.
+        QTest::newRow("an ended copy's") << "file" << QByteArray("999999999\ngerapon\nhost\n");
+        // Killed between making the file and writing it.
+        QTest::newRow("empty") << "file" << QByteArray("");
+        QTest::newRow("garbage") << "file" << QByteArray("\xff\xfe junk\0\x01", 10);
+        // Naming a process that runs, but holds no lock.
+        QTest::newRow("a running process's number") << "file" << QByteArray("1\n");
+        QTest::newRow("a link to nothing") << "dangling link" << QByteArray();
+        QTest::newRow("a link to a file") << "link to a file" << QByteArray("mine\n");
+    }
+    void aLockNoRunningCopyHoldsIsTakenOver() {
+        GERAPON_AS_PLAYER();
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString lockPath = dir.filePath(SingleCopy::kLockName);
+        const QString linked = dir.filePath("linked");
+        if (kind == "file")
+            QVERIFY(TestFiles::write(lockPath, content));
+        else if (kind == "dangling link")
+            QVERIFY(TestFiles::makeSpecial(lockPath, kind));
+        else
+            QVERIFY(TestFiles::write(linked, content) && QFile::link(linked, lockPath));
+        QStringList reported;
+        ErrorBox::setSink([&reported](const QString& message) { reported << message; });
+        const auto sinkBack = qScopeGuard([] { ErrorBox::setSink({}); });
+        {
+            SingleCopy copy(folderAt(dir.path()));
+            QVERIFY(copy.claim());
+            QCOMPARE(TestFiles::kindOf(lockPath), QString("file"));
+            QCOMPARE(TestFiles::read(lockPath), QByteArray::number(getpid()) + '\n');
+            QVERIFY(!claim(dir.path()));
+        }
+        QCOMPARE(reported, QStringList());
+        QCOMPARE(TestFiles::kindOf(lockPath), QString("missing"));
+        if (kind == "link to a file")
+            QCOMPARE(TestFiles::read(linked), content);
     }
 
     void aFolderWithoutRoomForALockDoesNotStopTheGame_data() {
@@ -88,18 +138,37 @@ private slots:
         QTest::newRow("read-only folder") << true;
     }
     void aFolderWithoutRoomForALockDoesNotStopTheGame() {
+        GERAPON_AS_PLAYER();
         QFETCH(bool, readOnly);
         QTemporaryDir dir;
         QString folder = dir.filePath("gone");
         if (readOnly) {
-            if (geteuid() == 0)
-                QSKIP("root may write into a read-only folder");
             folder = dir.path();
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         }
-        QVERIFY(SingleCopy(folder).claim());
+        QVERIFY(claim(folder));
         QVERIFY(!QFile::exists(QDir(folder).filePath(SingleCopy::kLockName)));
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A lock left in a folder that became read-only is held as it is: it cannot be replaced, but
+    // holding it keeps a second copy out all the same.
+    void aLockLeftInAReadOnlyFolderIsHeldAsItIs() {
+        GERAPON_AS_PLAYER();
+        QTemporaryDir dir;
+        const QString lockPath = dir.filePath(SingleCopy::kLockName);
+        QVERIFY(TestFiles::write(lockPath, "left\n"));
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        const auto writable = qScopeGuard([&] {
+            QFile::setPermissions(dir.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        std::optional<SingleCopy> first(folderAt(dir.path()));
+        QVERIFY(first->claim());
+        QVERIFY(!claim(dir.path()));
+        first.reset();
+        QCOMPARE(TestFiles::read(lockPath), QByteArray("left\n"));
+        QVERIFY(claim(dir.path()));
     }
 
     // Something other than a regular file under the lock's name is neither read (a FIFO would
@@ -124,9 +193,18 @@ private slots:
         QStringList reported;
         ErrorBox::setSink([&reported](const QString& message) { reported << message; });
         const auto sinkBack = qScopeGuard([] { ErrorBox::setSink({}); });
-        QVERIFY(SingleCopy(dir.path()).claim());
+        QVERIFY(claim(dir.path()));
         QCOMPARE(reported, QStringList{lockPath + " を開けません: " + reason});
         QCOMPARE(TestFiles::kindOf(lockPath), before);
+    }
+
+    // The second copy's word, through the game's one box channel.
+    void aSecondCopyIsToldInTheGamesBox() {
+        QStringList reported;
+        ErrorBox::setSink([&reported](const QString& message) { reported << message; });
+        const auto sinkBack = qScopeGuard([] { ErrorBox::setSink({}); });
+        SingleCopy::tellAlreadyRunning();
+        QCOMPARE(reported, QStringList{"ゲラポンはこのフォルダーですでに起動しています。"});
     }
 };
 

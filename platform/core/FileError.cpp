@@ -1,7 +1,6 @@
 #include "platform/core/FileError.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace FileError {
 
@@ -15,13 +14,12 @@ QString writeFailed(const QString& detail) {
 
 QString message(const QString& fileName, const QString& action, const QFileDevice& file) {
     const QFileInfo info(fileName);
-    const bool creating = qobject_cast<const QSaveFile*>(&file) != nullptr;
     QString reason;
     switch (file.error()) {
     case QFileDevice::OpenError:
         if (info.isDir())
             reason = kFolder;
-        else if (!info.exists() && !creating)
+        else if (!info.exists())
             reason = kMissing;
         else
             reason = kDenied;
@@ -42,8 +40,10 @@ QString message(const QString& fileName, const QString& action, const QFileDevic
 
 QString message(const QString& fileName, const QString& action, const QString& reason) {
     // The whole path: a player who started the game from the wrong folder sees where it looked.
-    return QStringLiteral("%1 を%2: %3")
-        .arg(QFileInfo(fileName).absoluteFilePath(), action, reason);
+    const QString shown = fileName.startsWith(QLatin1String("~/"))
+                              ? fileName
+                              : QFileInfo(fileName).absoluteFilePath();
+    return QStringLiteral("%1 を%2: %3").arg(shown, action, reason);
 }
 
 } // namespace FileError

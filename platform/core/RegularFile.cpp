@@ -8,20 +8,11 @@
 #include <unistd.h>
 
 namespace RegularFile {
-namespace {
 
 using FileError::kDenied;
 using FileError::kFolder;
 using FileError::kMissing;
 using FileError::kNotRegular;
-
-QString reasonFor(const struct stat& st) {
-    if (S_ISREG(st.st_mode))
-        return {};
-    return S_ISDIR(st.st_mode) ? kFolder : kNotRegular;
-}
-
-} // namespace
 
 QString reasonForError(int error) {
     switch (error) {
@@ -39,18 +30,19 @@ QString reasonForError(int error) {
     }
 }
 
-QString problem(const QString& fileName, bool missingIsFine) {
-    struct stat st;
-    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) {
-        const int error = errno;
-        if (missingIsFine && error == ENOENT)
-            return {};
-        return reasonForError(error);
-    }
-    return reasonFor(st);
+QString reasonFor(const struct stat& st) {
+    if (S_ISREG(st.st_mode))
+        return {};
+    return S_ISDIR(st.st_mode) ? kFolder : kNotRegular;
+}
+
+bool writeProtectedFromAdmin(const struct stat& st) {
+    return ::geteuid() == 0 && (st.st_mode & S_IWUSR) == 0;
 }
 
 QString folderProblem(const QString& path) {
+    if (!path.startsWith(u'/'))
+        return FileError::kNoHome;
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
     if (::stat(name.constData(), &st) == 0)
@@ -65,29 +57,47 @@ QString folderProblem(const QString& path) {
     return reasonForError(errno);
 }
 
-QString open(QFile& file, const QString& fileName, QIODevice::OpenMode mode) {
-    if (QString why = problem(fileName); !why.isEmpty())
+namespace {
+
+QString openAt(QFile& into, int folder, const QByteArray& name, QIODevice::OpenMode mode) {
+    struct stat st;
+    if (::fstatat(folder, name.constData(), &st, 0) != 0)
+        return reasonForError(errno);
+    if (QString why = reasonFor(st); !why.isEmpty())
         return why;
     // O_NONBLOCK: should a FIFO take the file's place after the look above, opening it still
     // returns at once, and the second look below refuses it.
-    const int access = (mode & QIODevice::WriteOnly) ? O_RDWR : O_RDONLY;
-    const int fd =
-        ::open(QFile::encodeName(fileName).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const bool writing = mode & QIODevice::WriteOnly;
+    const int fd = ::openat(folder, name.constData(),
+                            (writing ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return reasonForError(errno);
-    struct stat st;
     QString why = ::fstat(fd, &st) == 0 ? reasonFor(st) : reasonForError(errno);
+    if (why.isEmpty() && writing && writeProtectedFromAdmin(st))
+        why = kDenied;
     if (why.isEmpty()) {
         // A regular file never waits; reads go back to the ordinary kind.
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
             why = reasonForError(errno);
     }
-    if (why.isEmpty() && !file.open(fd, mode, QFileDevice::AutoCloseHandle))
-        why = file.errorString();
+    if (why.isEmpty() && !into.open(fd, mode, QFileDevice::AutoCloseHandle))
+        why = into.errorString();
     if (!why.isEmpty())
         ::close(fd);
     return why;
+}
+
+} // namespace
+
+QString open(QFile& into, const FileAt& file, QIODevice::OpenMode mode) {
+    if (file.folder.fd() < 0)
+        return reasonForError(file.folder.error());
+    return openAt(into, file.folder.fd(), file.name, mode);
+}
+
+QString open(QFile& into, const QString& fileName, QIODevice::OpenMode mode) {
+    return openAt(into, AT_FDCWD, QFile::encodeName(fileName), mode);
 }
 
 } // namespace RegularFile

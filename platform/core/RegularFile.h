@@ -3,26 +3,38 @@
 // The check lives here, once, for every file the game touches.
 #pragma once
 
+#include "platform/core/OpenFolder.h"
+
 #include <QFile>
 #include <QString>
+
+struct stat;
 
 namespace RegularFile {
 
 // A system error number in the same words: ファイルが見つかりません, アクセスが拒否されました...
 QString reasonForError(int error);
 
-// Why `fileName` cannot be used as a regular file, in Japanese, or an empty string when it can.
-// Links are followed. A missing file is a problem unless `missingIsFine` (a save creates it).
-QString problem(const QString& fileName, bool missingIsFine = false);
+// Why what `st` describes is no regular file, or an empty string when it is one.
+QString reasonFor(const struct stat& st);
+
+// Whether the game, run as root (who may write any file), leaves the file alone all the same:
+// its owner took its write bit away. A read-only record is the player saying no, whoever runs
+// the game.
+bool writeProtectedFromAdmin(const struct stat& st);
 
 // Why `path` cannot be the folder the game plays in, or an empty string when it is one (a link
 // to one is fine): a file or a dangling link in its place, or a folder that cannot be made. A
-// folder that is not there yet is made.
+// folder that is not there yet is made. A path that is not absolute ("~/.local/share/gerapon",
+// where no home folder is known) is never one: nothing is made under the current folder.
 QString folderProblem(const QString& path);
 
-// Opens `fileName` into `file` for ReadOnly or ReadWrite, never creating it and never waiting:
-// the name is checked first and the opened file again, so a FIFO or device slipped in between
-// is refused as well. Returns an empty string on success, else the reason in Japanese.
-[[nodiscard]] QString open(QFile& file, const QString& fileName, QIODevice::OpenMode mode);
+// Opens `file` into `into` for ReadOnly or ReadWrite, never creating it and never waiting: the
+// name is checked first and the opened file again, so a FIFO or device slipped in between is
+// refused as well. A file opened for writing must be one its owner lets be written (above).
+// Returns an empty string on success, else the reason in Japanese.
+[[nodiscard]] QString open(QFile& into, const FileAt& file, QIODevice::OpenMode mode);
+// The same for a file named by its path.
+[[nodiscard]] QString open(QFile& into, const QString& fileName, QIODevice::OpenMode mode);
 
 } // namespace RegularFile

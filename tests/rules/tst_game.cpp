@@ -1,17 +1,26 @@
 // The game's rules in virtual time, with no window: what each rule shows, and Best.dat.
+#include "support/AsPlayer.h"
 #include "support/GameRig.h"
 #include "support/Player.h"
 #include "support/TestFiles.h"
 
 #include "platform/core/SafeSave.h"
+#include "record/BestFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <memory>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 using TestFiles::record;
@@ -39,6 +48,28 @@ private:
     QPoint ball() { return rig().position(Actor::Ball); }
     int targetLeft() { return rig().position(Actor::Target).x(); }
     bool shows(Actor actor, const QString& pose) { return rig().pose(actor) == pose; }
+
+    // `name` in the current folder, as the messages name it.
+    static QString here(const QString& name) { return QDir::current().filePath(name); }
+    static ino_t inodeOf(const char* name) {
+        struct stat st;
+        return ::stat(name, &st) == 0 ? st.st_ino : 0;
+    }
+    static int modeOf(const QString& name) {
+        struct stat st;
+        return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
+    // Sets or clears the file's immutable flag, which only root may do.
+    static bool setImmutable(const char* name, bool on) {
+        const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        int flags = 0;
+        const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                          (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL,
+                           ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    }
 
     Player player() {
         return Player(rig().clock, {[this] { rig().press(); }, [this] { rig().release(); },
@@ -388,15 +419,37 @@ private slots:
         QVERIFY(runs[0].filter("Seiko.bmp").size() > 20); // the mix had hits in it
     }
 
-    void firstHitScoresInItsOwnTick() {
-        start();
+    // A hit with the record in each state a player's folder may hold: the new best is shown and
+    // written in the tick of the hit, the record is saved whole as 4 bytes, nothing is written
+    // for a streak that only equals the best, and no temporary file stays beside it.
+    void aHitAndTheRecord_data() {
+        QTest::addColumn<QByteArray>("file"); // null: there is none
+        QTest::addColumn<int>("best");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("best 0: the first hit is the new best") << record(0) << 1 << record(1);
+        QTest::newRow("no record: the first hit makes it") << QByteArray() << 1 << record(1);
+        QTest::newRow("8 bytes: saved as 4") << record(0) + record(9) << 1 << record(1);
+        const QByteArray equal = record(1) + QByteArray("\xaa\xbb\xcc\xdd", 4);
+        QTest::newRow("equalling the best writes nothing") << equal << 1 << equal;
+    }
+    void aHitAndTheRecord() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, best);
+        QFETCH(QByteArray, saved);
+        start(file);
+        QCOMPARE(rig().errors.size(), file.isNull() ? 1 : 0); // a missing record is reported
+        QCOMPARE(QFile::exists("Best.dat"), !file.isNull());  // and not made by reading it
+        rig().errors.clear();
         throwAt(11, 182);
         // advanceUntil stopped right after the tick that ended the attempt
         QCOMPARE(g().streak(), 1);
-        QCOMPARE(g().best(), 1);
+        QCOMPARE(g().best(), best);
         QCOMPARE(rig().label(GameLabel::Streak), QString("1回連続殺し"));
-        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高1回"));
-        QCOMPARE(TestFiles::read("Best.dat"), record(1));
+        QCOMPARE(rig().label(GameLabel::Best), QString("過去最高%1回").arg(best));
+        QCOMPARE(TestFiles::read("Best.dat"), saved);
+        QCOMPARE(QDir(".").entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{"Best.dat"});
+        QVERIFY(rig().errors.isEmpty());
     }
 
     void missAfterThreeHits() {
@@ -453,27 +506,33 @@ private slots:
         QCOMPARE(ball(), QPoint(504, 200));
     }
 
+    // The record read at start. A record that cannot be read is reported, naming the folder it
+    // was looked for in, and the best stays 0 (also when a short record gave some bytes).
     void bestRecordOnLoad_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("best");
-        QTest::addColumn<bool>("fails");
-        QTest::newRow("5") << record(5) << 5 << false;
-        QTest::newRow("8 bytes") << (record(7) + record(9)) << 7 << false;
-        QTest::newRow("-1") << record(-1) << -1 << false;
-        QTest::newRow("missing") << QByteArray() << 0 << true;
-        QTest::newRow("short") << QByteArray("\x07\x00", 2) << 0 << true;
-        QTest::newRow("empty") << QByteArray("") << 0 << true;
+        QTest::addColumn<QString>("message"); // after the folder; empty when there is none
+        QTest::newRow("5") << record(5) << 5 << QString();
+        QTest::newRow("8 bytes") << (record(7) + record(9)) << 7 << QString();
+        QTest::newRow("-1") << record(-1) << -1 << QString();
+        QTest::newRow("missing") << QByteArray() << 0
+                                 << "Best.dat を開けません: ファイルが見つかりません";
+        QTest::newRow("2 bytes") << QByteArray("\x07\x00", 2) << 0
+                                 << "Best.dat を読み込めません: 記録が 2 バイトしかありません";
+        QTest::newRow("3 bytes") << QByteArray("\x07\x00\x00", 3) << 0
+                                 << "Best.dat を読み込めません: 記録が 3 バイトしかありません";
+        QTest::newRow("empty") << QByteArray("") << 0
+                               << "Best.dat を読み込めません: 記録が 0 バイトしかありません";
     }
     void bestRecordOnLoad() {
         QFETCH(QByteArray, file);
         QFETCH(int, best);
-        QFETCH(bool, fails);
+        QFETCH(QString, message);
         start(file);
         QCOMPARE(g().best(), best);
         QCOMPARE(rig().label(GameLabel::Best), QString("過去最高%1回").arg(best));
-        QCOMPARE(rig().errors.size(), fails ? 1 : 0);
-        if (fails)
-            QVERIFY2(rig().errors.first().contains("Best.dat"), qPrintable(rig().errors.first()));
+        QCOMPARE(rig().errors, message.isEmpty() ? QStringList()
+                                                 : QStringList{QDir::current().filePath(message)});
         // The start state is set whatever happened to the record.
         QCOMPARE(g().walkDirection(), Game::WalkDirection::Left);
         QVERIFY(rig().timer(GameTimer::Walk).isEnabled() &&
@@ -487,28 +546,6 @@ private slots:
         QCOMPARE(g().best(), 0);
         QCOMPARE(rig().label(GameLabel::Best), QString("過去最高0回"));
         QCOMPARE(TestFiles::read("Best.dat"), record(0));
-    }
-
-    void missingRecordIsCreatedByFirstHit() {
-        start(QByteArray());
-        QCOMPARE(rig().errors.size(), 1);
-        QVERIFY(!QFile::exists("Best.dat"));
-        throwAt(11, 182);
-        QCOMPARE(TestFiles::read("Best.dat"), record(1));
-    }
-
-    void saveTruncatesLongRecord() {
-        start(record(0) + record(9));
-        throwAt(11, 182);
-        QCOMPARE(TestFiles::read("Best.dat"), record(1));
-    }
-
-    void equallingTheBestWritesNothing() {
-        const QByteArray file = record(1) + QByteArray("\xaa\xbb\xcc\xdd", 4);
-        start(file);
-        throwAt(11, 182);
-        QCOMPARE(g().streak(), 1);
-        QCOMPARE(TestFiles::read("Best.dat"), file);
     }
 
     void failedSaveKeepsOldRecord() {
@@ -581,9 +618,9 @@ private slots:
         QVERIFY(TestFiles::write(recordFile, record(5)));
         QVERIFY(QFile::link(recordFile, "Best.dat"));
         const QString target = QFileInfo(recordFile).absoluteFilePath();
-        // The file written, and so the folder synced after the rename, is the link's target.
-        QCOMPARE(SafeSave::target("Best.dat"), target);
         m_rig = std::make_unique<GameRig>();
+        // The file written, and so the folder synced after the rename, is the link's target.
+        QCOMPARE(SafeSave::target(rig().record).shownPath(), target);
         QCOMPARE(g().best(), 5);
         rig().resetBest();
         QVERIFY(rig().errors.isEmpty());
@@ -638,30 +675,239 @@ private slots:
         QFile::remove("Best.dat");
     }
 
-    void saveKeepsTheRecordsModeAndOwner_data() {
-        QTest::addColumn<int>("mode");
-        QTest::newRow("read-only") << 0444;
-        QTest::newRow("owner only") << 0600;
-        QTest::newRow("group may write") << 0664;
+    // A record its owner made read-only is refused at the start (it is opened for reading and
+    // writing) and never replaced: each save fails with a box, and the file keeps its record,
+    // its mode and its place. Run as a player, whom the mode binds.
+    void readOnlyRecordIsRefusedAndKept_data() {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("in the player's folder") << false;
+        QTest::newRow("in a read-only folder") << true;
     }
-    void saveKeepsTheRecordsModeAndOwner() {
+    void readOnlyRecordIsRefusedAndKept() {
+        GERAPON_AS_PLAYER();
+        QFETCH(bool, readOnlyFolder);
+        m_rig.reset();
+        QFile::remove("Best.dat"); // the last row's, read-only
+        QVERIFY(TestFiles::write("Best.dat", record(5)));
+        const ino_t inode = inodeOf("Best.dat");
+        QCOMPARE(::chmod("Best.dat", 0444), 0);
+        if (readOnlyFolder)
+            QCOMPARE(::chmod(".", 0555), 0);
+        const auto writable = qScopeGuard([] { ::chmod(".", 0700); });
+        m_rig = std::make_unique<GameRig>();
+        const QString opening = here("Best.dat を開けません: アクセスが拒否されました");
+        const QString saving = here("Best.dat を書き込めません: アクセスが拒否されました");
+        QCOMPARE(rig().errors, QStringList{opening});
+        QCOMPARE(g().best(), 0);
+        throwAt(11, 182); // a hit: a new best of 1
+        QCOMPARE(g().best(), 1);
+        rig().resetBest();
+        QCOMPARE(rig().errors, (QStringList{opening, saving, saving}));
+        QCOMPARE(TestFiles::read("Best.dat"), record(5));
+        QCOMPARE(inodeOf("Best.dat"), inode);
+        QCOMPARE(modeOf("Best.dat"), 0444);
+        QCOMPARE(QDir(".").entryList(QDir::Files | QDir::Hidden), QStringList{"Best.dat"});
+    }
+
+    // Root may write any file, yet a record its owner protected stays as it is: the owner's
+    // missing write bit is the player's word, and an immutable file is the system's.
+    void recordProtectedFromRootIsKept_data() {
+        QTest::addColumn<QString>("protection");
+        QTest::newRow("read-only, another user's") << "read-only";
+        QTest::newRow("immutable") << "immutable";
+    }
+    void recordProtectedFromRootIsKept() {
+        QFETCH(QString, protection);
+        if (::geteuid() != 0)
+            QSKIP("root's own case: a player is bound by the mode already");
+        start(record(5));
+        m_rig.reset();
+        if (protection == "read-only") {
+            QCOMPARE(::chown("Best.dat", 4242, 4343), 0);
+            QCOMPARE(::chmod("Best.dat", 0444), 0);
+        } else {
+            QVERIFY(setImmutable("Best.dat", true));
+        }
+        const auto mutableAgain = qScopeGuard([] { setImmutable("Best.dat", false); });
+        m_rig = std::make_unique<GameRig>();
+        throwAt(11, 182);
+        QCOMPARE(rig().errors,
+                 (QStringList{here("Best.dat を開けません: アクセスが拒否されました"),
+                              here("Best.dat を書き込めません: アクセスが拒否されました")}));
+        QCOMPARE(TestFiles::read("Best.dat"), record(5));
+        QCOMPARE(QDir(".").entryList(QDir::Files | QDir::Hidden), QStringList{"Best.dat"});
+    }
+
+    // A record the player may write, in a folder where no file can be made beside it: it is
+    // written in place, as the game always saved it.
+    void writableRecordInAReadOnlyFolderIsWrittenInPlace() {
+        GERAPON_AS_PLAYER();
+        start(record(5));
+        const ino_t inode = inodeOf("Best.dat");
+        QCOMPARE(::chmod(".", 0555), 0);
+        const auto writable = qScopeGuard([] { ::chmod(".", 0700); });
+        rig().resetBest();
+        QCOMPARE(rig().errors, QStringList());
+        QCOMPARE(TestFiles::read("Best.dat"), record(0));
+        QCOMPARE(inodeOf("Best.dat"), inode);
+    }
+
+    // The new record takes the old one's owner, group, mode and ACL; one it takes from its
+    // folder's default ACL goes. Root saves another user's record here.
+    void saveKeepsTheRecordsModeOwnerAndAcl_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("acl");
+        QTest::newRow("owner only") << 0600 << "";
+        QTest::newRow("group may write") << 0664 << "";
+        QTest::newRow("another user may write, by an ACL") << 0640 << "file";
+        QTest::newRow("none, in a folder with a default ACL") << 0644 << "folder";
+    }
+    void saveKeepsTheRecordsModeOwnerAndAcl() {
         QFETCH(int, mode);
+        QFETCH(QString, acl);
         const bool root = ::geteuid() == 0;
-        if (!root && !(mode & 0200))
-            QSKIP("only root can replace a read-only record");
         start(record(0));
         QCOMPARE(::chmod("Best.dat", mode), 0);
-        if (root) // someone else's record, saved by root
+        if (acl == "file")
+            QVERIFY(TestFiles::grant("Best.dat", 4545, 6));
+        if (acl == "folder")
+            QVERIFY(TestFiles::grant(".", 4545, 7, true));
+        const auto noDefault = qScopeGuard([] { ::removexattr(".", "system.posix_acl_default"); });
+        if (root)
             QCOMPARE(::chown("Best.dat", 4242, 4343), 0);
+        const QByteArray aclBefore = TestFiles::acl("Best.dat");
+        const int modeBefore = modeOf("Best.dat"); // an ACL's mask shows in the group's bits
+        const ino_t inode = inodeOf("Best.dat");
         throwAt(11, 182);
+        QCOMPARE(rig().errors, QStringList());
         QCOMPARE(TestFiles::read("Best.dat"), record(1));
-        struct stat st;
-        QCOMPARE(::stat("Best.dat", &st), 0);
-        QCOMPARE(int(st.st_mode & 07777), mode);
+        QVERIFY(inodeOf("Best.dat") != inode); // replaced, not rewritten
+        QCOMPARE(modeOf("Best.dat"), modeBefore);
+        QCOMPARE(TestFiles::acl("Best.dat"), aclBefore);
+        QCOMPARE(TestFiles::acl("Best.dat").isEmpty(), acl != "file");
         if (root) {
+            struct stat st;
+            QCOMPARE(::stat("Best.dat", &st), 0);
             QCOMPARE(st.st_uid, uid_t(4242));
             QCOMPARE(st.st_gid, gid_t(4343));
         }
+    }
+
+    // The link's target is found as the system finds it when the record is read: a ".." after
+    // a linked folder leads out of the folder it links to, and the file saved is the file read.
+    void recordBehindALinkThroughALinkedFolder() {
+        m_rig.reset();
+        QFile::remove("Best.dat");
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir(elsewhere.path()).mkdir("inner"));
+        QVERIFY(TestFiles::write(elsewhere.filePath("real.dat"), record(5)));
+        QVERIFY(TestFiles::write("real.dat", record(9))); // what the words alone would name
+        QVERIFY(QFile::link(elsewhere.filePath("inner"), "sub"));
+        QVERIFY(QFile::link("sub/../real.dat", "Best.dat"));
+        const auto cleanUp = qScopeGuard([] {
+            for (const char* name : {"Best.dat", "sub", "real.dat"})
+                QFile::remove(name);
+        });
+        m_rig = std::make_unique<GameRig>();
+        QCOMPARE(g().best(), 5);
+        rig().resetBest();
+        QCOMPARE(rig().errors, QStringList());
+        QCOMPARE(TestFiles::read(elsewhere.filePath("real.dat")), record(0));
+        QCOMPARE(TestFiles::read("real.dat"), record(9));
+        m_rig = std::make_unique<GameRig>();
+        QCOMPARE(g().best(), 0); // the reset stuck
+    }
+
+    // The record is saved in the folder the game started in, whatever its path names by then:
+    // here the folder was moved away and a link to another player's folder put in its place.
+    void savesStayInTheFolderTheGameStartedIn() {
+        m_rig.reset();
+        const QString top = QDir::currentPath();
+        QVERIFY(QDir().mkdir("game") && QDir().mkdir("other"));
+        QVERIFY(TestFiles::write("game/Best.dat", record(5)));
+        QVERIFY(TestFiles::write("other/Best.dat", record(7)));
+        const auto back = qScopeGuard([top] {
+            QDir::setCurrent(top);
+            QFile::remove("game");
+            QDir("game.moved").removeRecursively();
+            QDir("other").removeRecursively();
+        });
+        QVERIFY(QDir::setCurrent("game"));
+        m_rig = std::make_unique<GameRig>();
+        QCOMPARE(g().best(), 5);
+        QVERIFY(QDir(top).rename("game", "game.moved"));
+        QVERIFY(QFile::link(top + "/other", top + "/game"));
+        QVERIFY(QDir::setCurrent(top + "/game")); // now names the other folder
+        rig().resetBest();
+        QCOMPARE(rig().errors, QStringList());
+        QCOMPARE(TestFiles::read(top + "/game.moved/Best.dat"), record(0));
+        QCOMPARE(TestFiles::read(top + "/other/Best.dat"), record(7));
+        QCOMPARE(QDir(top + "/other").entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Best.dat"});
+    }
+
+    // A folder named in bytes of another encoding (a Japanese archive unpacked byte for byte):
+    // the record is read and saved there as anywhere else.
+    void folderNamedInShiftJisBytes() {
+        m_rig.reset();
+        const QByteArray name("\x83\x51\x83\x89\x83\x7c\x83\x93"); // ゲラポン in Shift_JIS
+        QCOMPARE(::mkdir(name.constData(), 0755), 0);
+        const QString top = QDir::currentPath();
+        QCOMPARE(::chdir(name.constData()), 0);
+        const auto back = qScopeGuard([&] {
+            QDir::setCurrent(top);
+            ::unlink((name + "/Best.dat").constData());
+            ::rmdir(name.constData());
+        });
+        QVERIFY(TestFiles::write("Best.dat", record(5)));
+        m_rig = std::make_unique<GameRig>();
+        QCOMPARE(g().best(), 5);
+        rig().resetBest();
+        QCOMPARE(rig().errors, QStringList());
+        QCOMPARE(TestFiles::read("Best.dat"), record(0));
+    }
+
+    // Run by root in a player's folder while the player swaps Best.dat for a link to root's file
+    // and back, over and over: whatever the timing, nothing is written through the link, and
+    // the record in place is always the player's.
+    void aLinkSwappedInDuringSavesIsNeverWrittenThrough() {
+        if (::geteuid() != 0)
+            QSKIP("only root can play in another user's folder");
+        m_rig.reset();
+        QTemporaryDir player, rootsOwn;
+        const QString victim = rootsOwn.filePath("secret");
+        QVERIFY(TestFiles::write(victim, "root's\n"));
+        QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+        const QByteArray folder = QFile::encodeName(player.path());
+        QCOMPARE(::chown(folder.constData(), 4242, 4242), 0);
+        const auto playerMakes = [&](const char* name, bool link) {
+            const QByteArray path = folder + '/' + name;
+            if (link)
+                return ::symlink(QFile::encodeName(victim).constData(), path.constData()) == 0 &&
+                       ::lchown(path.constData(), 4242, 4242) == 0;
+            return TestFiles::write(QFile::decodeName(path), record(3)) &&
+                   ::chown(path.constData(), 4242, 4242) == 0;
+        };
+        QVERIFY(playerMakes("Best.dat", false));
+        std::atomic<int> swaps = 0;
+        std::thread swapper([&] {
+            for (bool link = true; swaps < 1000; link = !link, ++swaps)
+                if (playerMakes("swap", link))
+                    ::rename((folder + "/swap").constData(), (folder + "/Best.dat").constData());
+        });
+        const FileAt best = BestFile::in(OpenFolder::open(folder));
+        for (int i = 0; swaps < 1000; ++i) {
+            try {
+                BestFile::save(best, i);
+            } catch (const Failure&) {
+                // refused: the link was in place when the save looked
+            }
+        }
+        swapper.join();
+        QCOMPARE(TestFiles::read(victim), QByteArray("root's\n"));
+        struct stat st;
+        QCOMPARE(::lstat((folder + "/Best.dat").constData(), &st), 0);
+        QVERIFY(S_ISLNK(st.st_mode) || st.st_uid == uid_t(4242));
     }
 
     // A save killed between writing and renaming leaves its temporary file behind, named as no
@@ -693,13 +939,6 @@ private slots:
         QCOMPARE(QFile::exists(name), !removed);
         QCOMPARE(TestFiles::read(name), removed ? QByteArray("<missing>") : content);
         QFile::remove(name);
-    }
-
-    void saveLeavesNoTemporaryBehind() {
-        start(record(0));
-        throwAt(11, 182);
-        QCOMPARE(QDir(".").entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 QStringList{"Best.dat"});
     }
 
     void resetSetsTheRecordBackToZero() {

@@ -41,7 +41,7 @@ struct ScriptedGame {
     ScriptedGame() {
         // Every picture shows the window at its first-run size, whatever the games played
         // before it saved.
-        QFile::remove(IniLocation::besideExecutable());
+        QFile::remove(IniLocation::besideExecutable().shownPath());
         QFile::remove("Best.dat");
         QFile best("Best.dat");
         best.open(QIODevice::WriteOnly);

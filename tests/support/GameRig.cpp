@@ -5,17 +5,18 @@
 GameRig::GameRig() : GameRig(Game::Playfield{}) {}
 
 GameRig::GameRig(const Game::Playfield& playfield)
-    : game(*this, playfield), driver(
-                                  game,
-                                  [this](const std::function<void()>& handler) {
-                                      try {
-                                          handler();
-                                      } catch (const Failure& e) {
-                                          errors << e.message();
-                                      }
-                                  },
-                                  &clock) {
-    driver.start([] { return BestFile::load(BestFile::kFileName); });
+    : record(BestFile::in(OpenFolder::current())), game(*this, playfield),
+      driver(
+          game,
+          [this](const std::function<void()>& handler) {
+              try {
+                  handler();
+              } catch (const Failure& e) {
+                  errors << e.message();
+              }
+          },
+          &clock) {
+    driver.start([this] { return BestFile::load(record); });
 }
 
 GameRig::~GameRig() = default;
@@ -69,5 +70,5 @@ void GameRig::setTimerEnabled(GameTimer which, bool enabled) {
 
 void GameRig::saveBest(qint32 best) {
     note(QStringLiteral("save best %1").arg(best));
-    BestFile::save(BestFile::kFileName, best);
+    BestFile::save(record, best);
 }

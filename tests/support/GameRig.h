@@ -6,6 +6,7 @@
 #include "game/GameDriver.h"
 #include "platform/core/Failure.h"
 #include "platform/core/IntervalTimer.h"
+#include "platform/core/OpenFolder.h"
 #include "support/VirtualClock.h"
 
 #include <QStringList>
@@ -18,6 +19,8 @@ public:
     explicit GameRig(const Game::Playfield& playfield);
     ~GameRig();
 
+    // Best.dat in the current directory, as it was when the rig was made.
+    const FileAt record;
     VirtualClock clock;
     Game game;
     QStringList errors; // failures that left a rule, as the error box would show them

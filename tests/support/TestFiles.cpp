@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace TestFiles {
 
@@ -50,6 +52,52 @@ QString kindOf(const QString& name) {
     if (S_ISDIR(st.st_mode))
         return "folder";
     return "other";
+}
+
+namespace {
+
+const char* aclName(bool asDefault) {
+    return asDefault ? "system.posix_acl_default" : "system.posix_acl_access";
+}
+
+// One entry of an ACL as the system stores it: its tag, its permissions and whom it names.
+void appendEntry(QByteArray& acl, quint16 tag, int perms, quint32 id = 0xffffffff) {
+    char entry[8];
+    qToLittleEndian(tag, entry);
+    qToLittleEndian(quint16(perms), entry + 2);
+    qToLittleEndian(id, entry + 4);
+    acl.append(entry, sizeof entry);
+}
+
+} // namespace
+
+QByteArray acl(const QString& name, bool asDefault) {
+    const QByteArray path = QFile::encodeName(name);
+    QByteArray value(1024, '\0');
+    const ssize_t size =
+        ::getxattr(path.constData(), aclName(asDefault), value.data(), size_t(value.size()));
+    return size < 0 ? QByteArray() : value.left(size);
+}
+
+bool grant(const QString& name, uid_t user, int perms, bool asDefault) {
+    const QByteArray path = QFile::encodeName(name);
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return false;
+    const int mode = int(st.st_mode);
+    // The owner, the user, the group, the mask (what the group and named entries may have at
+    // most), everyone else: in the order the system keeps them.
+    QByteArray acl;
+    char header[4];
+    qToLittleEndian(quint32(2), header);
+    acl.append(header, sizeof header);
+    appendEntry(acl, 0x01, (mode >> 6) & 7);
+    appendEntry(acl, 0x02, perms, quint32(user));
+    appendEntry(acl, 0x04, (mode >> 3) & 7);
+    appendEntry(acl, 0x10, ((mode >> 3) & 7) | perms);
+    appendEntry(acl, 0x20, mode & 7);
+    return ::setxattr(path.constData(), aclName(asDefault), acl.constData(), size_t(acl.size()),
+                      0) == 0;
 }
 
 } // namespace TestFiles

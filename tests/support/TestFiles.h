@@ -22,6 +22,14 @@ QByteArray record(qint32 value);
 // "other" or "missing".
 QString kindOf(const QString& name);
 
+// The access ACL of `name` as the system stores it, or its default ACL (a folder's, which the
+// files made in it take); empty when it has none.
+QByteArray acl(const QString& name, bool asDefault = false);
+// Gives `user` the permissions `perms` (read 4, write 2, execute 1) on `name` by an ACL entry,
+// beside what its mode gives; as the folder's default ACL when `asDefault`. False when that
+// failed.
+[[nodiscard]] bool grant(const QString& name, uid_t user, int perms, bool asDefault = false);
+
 } // namespace TestFiles
 
 // While it lives, writes beyond `bytes` fail in this process, as on a full disk; the signal that

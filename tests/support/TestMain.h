@@ -17,7 +17,7 @@
         QApplication app(argc, argv);                                                              \
         Application::setUp();                                                                      \
         /* A placement saved by an earlier run would carry over into this one. */                  \
-        QFile::remove(IniLocation::besideExecutable());                                            \
+        QFile::remove(IniLocation::besideExecutable().shownPath());                                \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

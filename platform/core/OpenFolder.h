@@ -1,0 +1,47 @@
+// A folder the game opened, named from then on by the system's own handle: files in it are
+// opened, replaced and renamed relative to it, so that nothing done to its path later (a folder
+// renamed, or swapped for a link) can move a read or a write elsewhere. Names are bytes, as the
+// file system keeps them: a folder named in any encoding works.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class OpenFolder {
+public:
+    // No folder: every file in it is missing.
+    OpenFolder() = default;
+    // The current folder.
+    static OpenFolder current();
+    // The folder at `path`, links followed; a relative path starts in the current folder.
+    static OpenFolder open(const QByteArray& path);
+    // The same, a relative path starting in `base`.
+    static OpenFolder open(const OpenFolder& base, const QByteArray& path);
+    // The folder at the absolute `path`, made first when it is missing, with any folder above it
+    // that is missing too; folders made are the user's alone.
+    static OpenFolder made(const QByteArray& path);
+
+    // The descriptor, or -1 when the folder could not be opened. A folder that may be searched
+    // but not listed is opened too: files in it can still be opened by name.
+    int fd() const;
+    // Why it could not be opened (a system error number), or 0.
+    int error() const;
+    // Its path as it was opened, for messages only.
+    QByteArray path() const;
+
+private:
+    struct Handle;
+    std::shared_ptr<const Handle> m_handle;
+};
+
+// A file by its name in an open folder.
+struct FileAt {
+    OpenFolder folder;
+    QByteArray name;
+
+    // The file at `path`, its folder opened now: for paths that come as text.
+    static FileAt path(const QString& path);
+    // Its whole path, for messages.
+    QString shownPath() const;
+};
