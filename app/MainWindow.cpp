@@ -12,7 +12,6 @@
 #include "platform/Sprite.h"
 #include "record/BestFile.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHideEvent>
 #include <QLayout>
@@ -147,15 +146,6 @@ void MainWindow::chargeLost() {
     m_chargeHeld = false;
     m_driver->run([this] { m_game.releaseCharge(); });
     ErrorBox::setHeld(false);
-}
-
-void MainWindow::closeOnRequest() {
-    // A frame close is refused while a modal window is open; each closes in turn, the last one
-    // opened first.
-    while (QWidget* modal = QApplication::activeModalWidget())
-        if (!modal->close())
-            break;
-    close();
 }
 
 void MainWindow::resetBest() {

@@ -33,11 +33,6 @@ public:
 
     const Game& game() const { return m_game; }
 
-    // Closes the window as a close through its frame does, the placement saved as it goes. A box
-    // or dialog open over it is closed first (answered as by Escape): a logout or `kill` must
-    // end the game whatever is open.
-    void closeOnRequest();
-
     // What the game shows, on the form's controls.
     void moveActor(Actor actor, QPoint topLeft) override;
     void setActorVisible(Actor actor, bool visible) override;

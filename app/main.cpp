@@ -3,13 +3,14 @@
 #include "app/MainWindow.h"
 #include "app/SingleCopy.h"
 #include "platform/Application.h"
+#include "platform/Ending.h"
+#include "platform/ErrorBox.h"
 #include "platform/core/FileError.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/StopSignals.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 
 namespace {
 
@@ -22,25 +23,32 @@ void tellUnusableFolder(const QString& folder) {
     QString why = RegularFile::folderProblem(folder);
     if (why.isEmpty()) // made meanwhile
         why = QStringLiteral("もう一度起動してください");
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
-                    FileError::message(folder, QStringLiteral("作成できません"), why),
-                    QMessageBox::Ok);
-    box.exec();
+    ErrorBox::report(FileError::message(folder, QStringLiteral("作成できません"), why));
+    ErrorBox::showPending();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // First of all: from here on a logout, `kill` or Ctrl+C asks the game to end, and never
+    // kills it half done. It ends as its close box ends it, whatever is open: the placement
+    // saved, the folder's lock released, status 0 (Ending).
+    StopSignals::install();
     // --help and --version need no display: answered before the application connects to one.
     if (const std::optional<int> answered = CommandLine::answer(argc, argv))
         return *answered;
     QApplication app(argc, argv);
     Application::setUp();
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::received, &Ending::begin);
 
     if (const QString folder = qEnvironmentVariable(kUnusableFolder); !folder.isEmpty()) {
         tellUnusableFolder(folder);
         return 1;
     }
+    // Asked to stop before anything was opened: there is nothing to save or release.
+    if (Ending::begun())
+        return 0;
 
     // Before any file is read or written: a second copy leaves the folder to the first.
     SingleCopy copy(OpenFolder::current());
@@ -50,10 +58,10 @@ int main(int argc, char** argv) {
     }
 
     MainWindow form;
-    // Asked to stop by a signal, the window closes as through its frame: the placement is
-    // saved, the folder's lock released and the program ends with status 0.
-    StopSignals stopSignals;
-    QObject::connect(&stopSignals, &StopSignals::received, &form, &MainWindow::closeOnRequest);
+    // Asked to stop while the window was being made (its boxes about the record open, say): it
+    // goes unshown, saving its placement as it goes, and the lock goes with `copy`.
+    if (Ending::begun())
+        return 0;
     form.show();
     return app.exec();
 }

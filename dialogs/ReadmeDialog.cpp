@@ -2,8 +2,11 @@
 
 #include "dialogs/ReadmeReader.h"
 #include "platform/ErrorBox.h"
+#include "platform/core/Failure.h"
+#include "platform/core/FileError.h"
 #include "ui_ReadmeDialog.h"
 
+#include <QLocale>
 #include <QScopeGuard>
 #include <QTextCursor>
 #include <algorithm>
@@ -12,6 +15,13 @@ namespace {
 
 const QString kReadmeFile = QStringLiteral("Readme.txt");
 constexpr qsizetype kBatchChars = qsizetype(64) * 1024;
+const QString kLineTooLong = QStringLiteral("長すぎる行があります（1 行 %1 文字まで）");
+
+// The box for a Readme with more than the viewer shows.
+Failure beyondLimit(const QString& reason, qsizetype limit) {
+    return Failure(FileError::message(kReadmeFile, QStringLiteral("最後まで表示できません"),
+                                      reason.arg(QLocale(QLocale::Japanese).toString(limit))));
+}
 
 } // namespace
 
@@ -25,12 +35,12 @@ ReadmeDialog::ReadmeDialog(QWidget* parent)
 
 ReadmeDialog::~ReadmeDialog() = default;
 
-void ReadmeDialog::loadReadme(qint64 maxBytes) {
+void ReadmeDialog::loadReadme() {
     // The empty document already is the view's one empty line; each file line goes below it.
     QTextCursor cursor(m_ui->textView->document());
     cursor.movePosition(QTextCursor::End);
-    // Lines are gathered and inserted a batch at a time inside one edit block: the document is
-    // laid out once at the end, not after every line, which keeps a Readme of hundreds of
+    // Lines are gathered and inserted a batch at a time inside one edit block: the view lays out
+    // only what it shows, not every line as it comes, which keeps a Readme of hundreds of
     // thousands of lines quick to open. A failure part-way still inserts what was read.
     cursor.beginEditBlock();
     QString batch;
@@ -42,33 +52,29 @@ void ReadmeDialog::loadReadme(qint64 maxBytes) {
         insertBatch();
         cursor.endEditBlock();
     });
-    const auto addParagraph = [&](QStringView text) {
+    qsizetype lines = 0;
+    qsizetype chars = 0;
+    const auto addLine = [&](const QString& line) {
+        if (++lines > kMaxLines)
+            throw beyondLimit(QStringLiteral("行が多すぎます（%1 行まで）"), kMaxLines);
+        if (line.size() > kMaxLineChars)
+            throw beyondLimit(kLineTooLong, kMaxLineChars);
+        chars += line.size();
+        if (chars > kMaxChars)
+            throw beyondLimit(QStringLiteral("文字が多すぎます（%1 文字まで）"), kMaxChars);
         batch += QLatin1Char('\n'); // a new paragraph
         const qsizetype start = batch.size();
-        batch += text;
+        batch += line;
         // A LF inside the line breaks it on screen but does not start another line.
         std::replace(batch.begin() + start, batch.end(), QChar(u'\n'), QChar(QChar::LineSeparator));
         if (batch.size() >= kBatchChars)
             insertBatch();
     };
-    const auto addLine = [&](const QString& line) {
-        qsizetype from = 0;
-        do {
-            qsizetype length = qMin(kParagraphChars, line.size() - from);
-            qsizetype skip = 0;
-            if (from + length < line.size()) {
-                // Cut at the piece's last LF, which breaks the line there anyway; else anywhere
-                // but inside a character.
-                if (const qsizetype lf = line.lastIndexOf(u'\n', from + length - 1); lf >= from) {
-                    length = lf - from;
-                    skip = 1;
-                } else if (line[from + length - 1].isHighSurrogate()) {
-                    --length;
-                }
-            }
-            addParagraph(QStringView(line).mid(from, length));
-            from += length + skip;
-        } while (from < line.size());
-    };
-    ReadmeReader::readFile(kReadmeFile, addLine, maxBytes);
+    // A character takes one or two bytes: a line of more bytes than twice the longest line is
+    // longer, and is not read to its end.
+    try {
+        ReadmeReader::readFile(kReadmeFile, addLine, 2 * kMaxLineChars);
+    } catch (const ReadmeReader::LineTooLong&) {
+        throw beyondLimit(kLineTooLong, kMaxLineChars);
+    }
 }

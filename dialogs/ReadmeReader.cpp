@@ -16,18 +16,10 @@ constexpr char kEndOfText = 26; // Ctrl-Z
 constexpr char kDelete = 0x7f;
 constexpr char16_t kFileSeparator = 0x1c;
 
-QString tooLarge(const QString& fileName, qint64 maxBytes) {
-    const QString limit = maxBytes % (qint64(1024) * 1024) == 0
-                              ? QStringLiteral("%1 MB").arg(maxBytes >> 20)
-                          : maxBytes % 1024 == 0 ? QStringLiteral("%1 KB").arg(maxBytes >> 10)
-                                                 : QStringLiteral("%1 バイト").arg(maxBytes);
-    return FileError::message(fileName, QStringLiteral("開けません"),
-                              QStringLiteral("ファイルが大きすぎます（上限 %1）").arg(limit));
-}
-
 } // namespace
 
-LineSplitter::LineSplitter(LineSink sink) : m_sink(std::move(sink)), m_decoder("windows-31j") {}
+LineSplitter::LineSplitter(LineSink sink, qsizetype longestLine)
+    : m_sink(std::move(sink)), m_longestLine(longestLine), m_decoder("windows-31j") {}
 
 bool LineSplitter::feed(QByteArrayView bytes) {
     const char* p = bytes.data();
@@ -43,6 +35,8 @@ bool LineSplitter::feed(QByteArrayView bytes) {
         const char* stop = std::find_if(p, end, [](char c) { return c == kCr || c == kEndOfText; });
         if (stop == end) {
             m_pending.append(p, end - p);
+            if (m_pending.size() > m_longestLine)
+                throw LineTooLong();
             break;
         }
         const QByteArrayView piece(p, stop - p);
@@ -111,33 +105,26 @@ QString LineSplitter::decodePiece(QByteArrayView bytes) {
 }
 
 void readLines(QFile& file, const QString& fileName, const LineSink& sink, qint64 chunkSize,
-               qint64 maxBytes) {
-    LineSplitter splitter(sink);
+               qsizetype longestLine) {
+    LineSplitter splitter(sink, longestLine);
     QByteArray chunk(chunkSize, Qt::Uninitialized);
-    qint64 total = 0;
     for (;;) {
         const qint64 got = file.read(chunk.data(), chunkSize);
         if (got < 0)
             throw Failure(FileError::message(fileName, QStringLiteral("読み込めません"), file));
         if (got == 0)
             break;
-        // Also for a file that grows while it is read.
-        total += got;
-        if (total > maxBytes)
-            throw Failure(tooLarge(fileName, maxBytes));
         if (!splitter.feed(QByteArrayView(chunk.constData(), got)))
             return;
     }
     splitter.finish();
 }
 
-void readFile(const QString& fileName, const LineSink& sink, qint64 maxBytes) {
+void readFile(const QString& fileName, const LineSink& sink, qsizetype longestLine) {
     QFile file;
     if (const QString why = RegularFile::open(file, fileName, QIODevice::ReadOnly); !why.isEmpty())
         throw Failure(FileError::message(fileName, QStringLiteral("開けません"), why));
-    if (file.size() > maxBytes)
-        throw Failure(tooLarge(fileName, maxBytes));
-    readLines(file, fileName, sink, kChunkBytes, maxBytes);
+    readLines(file, fileName, sink, kChunkBytes, longestLine);
 }
 
 } // namespace ReadmeReader

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
+#include <exception>
 #include <functional>
 #include <limits>
 
@@ -15,12 +16,22 @@ namespace ReadmeReader {
 
 using LineSink = std::function<void(const QString&)>;
 
+// Thrown when a line grows past the longest asked for; the lines before it have been passed on.
+struct LineTooLong : std::exception {
+    const char* what() const noexcept override { return "a line of the Readme is too long"; }
+};
+
+constexpr qsizetype kAnyLength = std::numeric_limits<qsizetype>::max();
+
 // Cuts bytes into lines: CR ends a line and a LF right after it belongs to that line end; a LF
 // anywhere else stays in the line; Ctrl-Z ends the text as the end of the file does; the last line
 // needs no line end. Bytes may arrive in pieces of any size.
 class LineSplitter {
 public:
-    explicit LineSplitter(LineSink sink);
+    // A line of more than `longestLine` bytes is not gathered to its end: feed() throws
+    // LineTooLong once it is known to be longer, so that a file without line ends is not read
+    // whole.
+    explicit LineSplitter(LineSink sink, qsizetype longestLine = kAnyLength);
 
     // Returns false once the text has ended at a Ctrl-Z; later bytes are not looked at.
     bool feed(QByteArrayView bytes);
@@ -36,30 +47,25 @@ private:
     QString decodePiece(QByteArrayView bytes);
 
     LineSink m_sink;
+    qsizetype m_longestLine;
     QStringDecoder m_decoder;
     QByteArray m_pending; // bytes of a line not yet ended
     bool m_afterCr = false;
     bool m_ended = false;
 };
 
-// The largest Readme the viewer takes, some fifteen times the shipped one. Opening holds the game
-// up, and the worst files (nothing but CRs, each a paragraph; one long line, laid out in pieces)
-// cost in proportion to their size: at this size each opens well within a second and 60 MB, even
-// on a busy two-core machine (bench/bench_readme --worst).
-constexpr qint64 kMaxBytes = qint64(64) * 1024;
-
 // How much is read from the file at a time.
 constexpr qint64 kChunkBytes = qint64(64) * 1024;
 
-// Feeds everything `file` holds (already open for reading) to `sink`, line by line. A read error,
-// or more than `maxBytes` bytes, throws Failure naming `fileName`; the lines passed on before it
-// stay passed on, the unfinished one is dropped.
+// Feeds everything `file` holds (already open for reading) to `sink`, line by line, to its end
+// however long it is. A read error throws Failure naming `fileName`, a line longer than
+// `longestLine` bytes LineTooLong; the lines passed on before either stay passed on, the
+// unfinished one is dropped.
 void readLines(QFile& file, const QString& fileName, const LineSink& sink,
-               qint64 chunkSize = kChunkBytes,
-               qint64 maxBytes = std::numeric_limits<qint64>::max());
+               qint64 chunkSize = kChunkBytes, qsizetype longestLine = kAnyLength);
 
-// Opens `fileName` and reads it with readLines. A file that cannot be opened, that is not a
-// regular file or that holds more than `maxBytes` bytes throws Failure.
-void readFile(const QString& fileName, const LineSink& sink, qint64 maxBytes = kMaxBytes);
+// Opens `fileName` and reads it with readLines. A file that cannot be opened or that is not a
+// regular file throws Failure.
+void readFile(const QString& fileName, const LineSink& sink, qsizetype longestLine = kAnyLength);
 
 } // namespace ReadmeReader

@@ -1,11 +1,15 @@
 #include "platform/ConfirmBox.h"
 
+#include "platform/Ending.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace ConfirmBox {
 
 bool ask(QWidget* parent, const QString& text) {
+    if (Ending::begun())
+        return false;
     QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), text, QMessageBox::NoButton,
                     parent);
     QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);

@@ -1,5 +1,7 @@
 #include "platform/ErrorBox.h"
 
+#include "platform/Ending.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
@@ -20,12 +22,16 @@ void showPending() {
     if (showing || g_held)
         return;
     showing = true;
-    while (!g_pending.isEmpty() && !g_held) {
+    while (!g_pending.isEmpty() && !g_held && !Ending::begun()) {
         const QString message = g_pending.takeFirst();
         QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
                         QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
     }
+    // Once the program ends, the boxes still waiting never open; their messages are on the
+    // standard error.
+    if (Ending::begun())
+        g_pending.clear();
     showing = false;
 }
 
@@ -36,6 +42,8 @@ void report(const QString& message) {
     }
     // Also on the standard error, where it outlives the box.
     qWarning("%s", qUtf8Printable(message));
+    if (Ending::begun())
+        return;
     g_pending.append(message);
     QTimer::singleShot(0, qApp, &showPending);
 }

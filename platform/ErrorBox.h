@@ -10,7 +10,8 @@
 namespace ErrorBox {
 
 // Queues the message; the box opens once the running handler has returned, so a box's nested
-// event loop never sees a rule half done.
+// event loop never sees a rule half done. Once the program ends (Ending), no box opens: the
+// message is only written on the standard error.
 void report(const QString& message);
 
 // The catch-all every handler runs under: a failure that leaves the handler ends it and is

@@ -1,7 +1,9 @@
 #include "platform/FixedDialog.h"
 
+#include "platform/Ending.h"
 #include "platform/ScreenCentre.h"
 
+#include <QKeyEvent>
 #include <QShowEvent>
 
 FixedDialog::FixedDialog(QWidget* parent) : QDialog(parent) {
@@ -9,8 +11,24 @@ FixedDialog::FixedDialog(QWidget* parent) : QDialog(parent) {
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
+int FixedDialog::exec() {
+    if (Ending::begun())
+        return Rejected;
+    return QDialog::exec();
+}
+
 void FixedDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous())
         centreOnScreen(*this);
     QDialog::showEvent(event);
+}
+
+void FixedDialog::keyPressEvent(QKeyEvent* event) {
+    // A dialog without a cancel button is not cancelled by Escape (or whatever cancels on this
+    // desktop): it stays as the player left it.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

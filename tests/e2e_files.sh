@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Files a player can break, in the real program. Something other than a regular file where
-# Best.dat, Readme.txt or a picture should be, or a Readme too large to show, is refused at once
-# with a box naming it, the game goes on and the file is left as it was; a box raised while
+# Best.dat, Readme.txt or a picture should be, or a Readme far larger than the viewer shows, is
+# refused at once with a box naming it, the game goes on and the file is left as it was; a box raised while
 # "ため" is held opens only once it is let go, so the release still throws.
 exe=$1
 source "$(dirname "$0")/xsession.sh"
@@ -108,7 +108,7 @@ readme_case() {
         xdotool key Escape Escape
     done
     shown 2 || fail "no error box: the viewer is stuck opening the file"
-    said "$scratch/Readme.txt を開けません: $message"
+    said "$scratch/Readme.txt $message"
     close_box
     viewer=$(wait_window "ゲラポンのReadme" 5) || fail "no viewer"
     [[ -n $viewer ]] && xdotool windowactivate --sync "$viewer" key Return
@@ -117,9 +117,9 @@ readme_case() {
     echo "done $case"
 }
 readme_case "rm Readme.txt && mkfifo Readme.txt" "[[ -p Readme.txt ]]" \
-    "通常のファイルではありません" "a FIFO"
+    "を開けません: 通常のファイルではありません" "a FIFO"
 readme_case "truncate -s 100M Readme.txt" "[[ \$(stat -c %s Readme.txt) == 104857600 ]]" \
-    "ファイルが大きすぎます（上限 64 KB）" "100 MB"
+    "を最後まで表示できません: 長すぎる行があります（1 行 65,536 文字まで）" "100 MB"
 
 # A broken Tame.bmp while "ため" is held: no box until the button is let go, then the throw.
 case="Tame.bmp broken while charging"

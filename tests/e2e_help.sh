@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The help menu of the real program: "Readmeを読む" opens the Readme viewer and "ﾊﾞｰｼﾞｮﾝ情報"
-# the About box, each with its client size, centred on the screen, and Enter closes each.
+# the About box, each with its client size, centred on the screen; Escape leaves each open, and
+# Enter closes each.
 exe=$1
 source "$(dirname "$0")/xsession.sh"
 
@@ -37,7 +38,16 @@ check_dialog() {
         echo "FAIL $2: not centred on the screen"
         failures=$((failures + 1))
     fi
-    xdotool key Return
+    xdotool key Escape
+    sleep 0.5
+    if gone "$2"; then
+        echo "FAIL $2: Escape closed it"
+        failures=$((failures + 1))
+        dialog=$(open_help "$window" "$1" "$2") || return
+    else
+        echo "ok   $2: still open after Escape"
+    fi
+    xdotool windowactivate --sync "$dialog" key Return
     if ! poll 5 gone "$2"; then
         echo "FAIL $2: Enter did not close it"
         failures=$((failures + 1))

@@ -15,8 +15,10 @@
 #include "support/VirtualClock.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -168,6 +170,23 @@ private slots:
         QCOMPARE(got, QStringList{"一"});
     }
 
+    // A line longer than asked for is given up as soon as that is known: a file without line
+    // ends is not read whole. The lines before it are passed on.
+    void aLineTooLongIsNotReadToItsEnd() {
+        QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"),
+                                 QByteArray("first\r\n").append(QByteArray(1'000'000, 'a'))));
+        // Fails any read past 200 KB.
+        FailingFile file(QStringLiteral("Readme.txt"), 200'000);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        QStringList got;
+        QVERIFY_THROWS_EXCEPTION(ReadmeReader::LineTooLong,
+                                 ReadmeReader::readLines(
+                                     file, QStringLiteral("Readme.txt"),
+                                     [&got](const QString& line) { got << line; },
+                                     ReadmeReader::kChunkBytes, 100'000));
+        QCOMPARE(got, QStringList{"first"});
+    }
+
     void viewerShowsLinesAsPlainTextBelowAnEmptyLine() {
         QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"),
                                  sjis(u"遊び方\r\n<b>太字</b>\r\n<img src=x>\r\n上\n下"_qs)));
@@ -210,96 +229,100 @@ private slots:
         QCOMPARE(viewerLines(viewer), QStringList{""});
     }
 
-    // A Readme beyond the viewer's limit is refused before it is read; the worst files within
-    // it (one line with nowhere to wrap, nothing but line ends) are shown whole.
-    void viewerTakesAReadmeUpToItsLimit_data() {
-        QTest::addColumn<qint64>("bytes");
-        QTest::addColumn<QByteArray>("line"); // repeated to fill the file
-        QTest::addColumn<bool>("refused");
-        const qint64 limit = ReadmeReader::kMaxBytes;
-        QTest::newRow("at the limit, CR LF") << limit << QByteArray("0123456789\r\n") << false;
-        QTest::newRow("at the limit, LF only") << limit << QByteArray("0123456789\n") << false;
-        QTest::newRow("at the limit, CR only") << limit << QByteArray("\r") << false;
-        QTest::newRow("at the limit, LF and a letter") << limit << QByteArray("a\n") << false;
-        QTest::newRow("a byte over") << limit + 1 << QByteArray("0123456789\r\n") << true;
-        QTest::newRow("100 MB") << qint64(100'000'000) << QByteArray("abc\n") << true;
-    }
-    void viewerTakesAReadmeUpToItsLimit() {
-        QFETCH(qint64, bytes);
-        QFETCH(QByteArray, line);
-        QFETCH(bool, refused);
-        QByteArray text;
-        {
-            QFile file(QStringLiteral("Readme.txt"));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            if (refused) {
-                QVERIFY(file.resize(bytes)); // never read, so it need not hold anything
-            } else {
-                text = line.repeated(bytes / line.size() + 1);
-                text.truncate(bytes);
-                QCOMPARE(file.write(text), bytes);
-            }
-        }
-        ReadmeDialog viewer;
-        if (refused) {
-            QCOMPARE(m_errors,
-                     QStringList{QDir::current().filePath(
-                         u"Readme.txt を開けません: ファイルが大きすぎます（上限 64 KB）"_qs)});
-            QCOMPARE(viewerLines(viewer), QStringList{""});
-        } else {
-            QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
-            const auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("textView"));
-            // Every line as it reads, CR LF and CR ending lines, LF breaking them on screen.
-            const bool lastLineEnded = text.endsWith('\r') || text.endsWith("\r\n");
-            text.replace("\r\n", "\n").replace('\r', '\n');
-            if (lastLineEnded)
-                text.chop(1); // a line end after the last line starts no other
-            QCOMPARE(view->toPlainText(), "\n" + QString::fromLatin1(text));
-            for (const QString& paragraph : viewerLines(viewer))
-                QVERIFY(paragraph.size() <= ReadmeDialog::kParagraphChars);
-        }
-    }
-
-    // A line is one paragraph of the view up to a length; a longer one is cut into paragraphs,
-    // at its own LFs where it has them, so it looks the same, else where it must.
-    void longLinesAreShownInPieces_data() {
+    // Every line of the file is one paragraph of the view, however long, and only the view wraps
+    // it; a Readme of ordinary lines is shown whole, and so is a line as long as the viewer shows
+    // (as many lines and characters as it shows: below, where one more is refused).
+    void viewerShowsTheReadmeWhole_data() {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QStringList>("paragraphs");
-        const QString a600(600, u'a'), b1024(1024, u'b'), ls(QChar::LineSeparator);
-        QTest::newRow("a short line keeps its LF")
-            << QByteArray("abc\ndef") << QStringList{"", "abc" + ls + "def"};
-        QTest::newRow("cut at its LFs") << QByteArray("a").repeated(600).append('\n').repeated(4)
-                                        << QStringList{"", a600, a600, a600, a600 + ls};
-        QTest::newRow("nowhere to break")
-            << QByteArray("b").repeated(2100) << QStringList{"", b1024, b1024, QString(52, u'b')};
-        QTest::newRow("the next line starts its own paragraph")
-            << QByteArray("b").repeated(1025).append("\r\nc") << QStringList{"", b1024, "b", "c"};
+        QTest::addColumn<qsizetype>("paragraphs"); // with the view's empty first line
+        const QByteArray ordinary =
+            sjis(u"ゲラポンの遊び方: ためを押して離すと、玉が壁を越えて飛ぶ。"_qs);
+        const qsizetype longest = ReadmeDialog::kMaxLineChars;
+        QTest::newRow("a line of 1,501 characters")
+            << QByteArray("a ").repeated(750).append("a") << qsizetype(2);
+        QTest::newRow("71,740 bytes of ordinary lines")
+            << (ordinary + "\r\n").repeated(71740 / (ordinary.size() + 2) + 1).left(71740)
+            << 71740 / (ordinary.size() + 2) + 2;
+        QTest::newRow("a line of as many letters as a line may hold")
+            << QByteArray("a").repeated(longest) << qsizetype(2);
+        QTest::newRow("a line of as many LFs as a line may hold")
+            << QByteArray("\n").repeated(longest) << qsizetype(2);
     }
-    void longLinesAreShownInPieces() {
+    void viewerShowsTheReadmeWhole() {
         QFETCH(QByteArray, file);
-        QFETCH(QStringList, paragraphs);
+        QFETCH(qsizetype, paragraphs);
         QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"), file));
         ReadmeDialog viewer;
-        QCOMPARE(viewerLines(viewer), paragraphs);
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+        const auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("textView"));
+        QCOMPARE(view->blockCount(), paragraphs);
+        // Every line as it reads, CR LF and CR ending lines, LF breaking them on screen.
+        QString text = QStringDecoder("windows-31j").decode(file);
+        const bool lastLineEnded = text.endsWith('\r') || text.endsWith("\r\n");
+        text.replace("\r\n", "\n").replace('\r', '\n');
+        if (lastLineEnded)
+            text.chop(1); // a line end after the last line starts no other
+        QCOMPARE(view->toPlainText(), "\n" + text);
     }
 
-    void readingStopsAtTheLimitWhenTheFileGrows() {
-        QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"), "one\r\ntwo\r\nthree\r\n"));
-        QFile file(QStringLiteral("Readme.txt"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QStringList got;
-        try {
-            // As if the file had been 10 bytes when it was opened.
-            ReadmeReader::readLines(
-                file, QStringLiteral("Readme.txt"), [&got](const QString& line) { got << line; }, 4,
-                10);
-            QFAIL("read past the limit");
-        } catch (const Failure& e) {
-            QCOMPARE(e.message(),
-                     QDir::current().filePath(
-                         u"Readme.txt を開けません: ファイルが大きすぎます（上限 10 バイト）"_qs));
-        }
-        QCOMPARE(got, (QStringList{"one"}));
+    // A line wraps on screen only: copied, it comes back as the file has it, with no line break
+    // the file does not have.
+    void copyGivesTheFilesOwnLines() {
+        const QString longLine = QString(u"あいうえお Best.dat "_qs).repeated(100).left(1501);
+        QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"),
+                                 sjis(u"一行目\r\n"_qs + longLine + u"\r\n上\n下"_qs)));
+        ReadmeDialog viewer;
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("textView"));
+        const QTextBlock wrapped = view->document()->findBlockByNumber(2);
+        QCOMPARE(wrapped.text(), longLine);
+        QVERIFY(wrapped.layout()->lineCount() > 10); // wrapped by the view, one paragraph
+        view->selectAll();
+        view->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 u"\n一行目\n"_qs + longLine + u"\n上\n下"_qs);
+    }
+
+    // Past one of its limits the viewer stops reading: the lines before stay, as many as it
+    // shows, and the box says which limit the Readme met.
+    void viewerStopsAtItsLimits_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<qsizetype>("paragraphs");
+        QTest::addColumn<QString>("lastParagraph");
+        QTest::addColumn<QString>("reason");
+        const qsizetype longest = ReadmeDialog::kMaxLineChars;
+        QTest::newRow("one line too many")
+            << QByteArray("\r\n").repeated(ReadmeDialog::kMaxLines + 1)
+            << ReadmeDialog::kMaxLines + 1 << QString() << u"行が多すぎます（500,000 行まで）"_qs;
+        QTest::newRow("a line too long")
+            << QByteArray("first\r\n")
+                   .append(QByteArray("a").repeated(longest + 1))
+                   .append("\r\nlast")
+            << qsizetype(2) << u"first"_qs << u"長すぎる行があります（1 行 65,536 文字まで）"_qs;
+        QTest::newRow("a line without an end, far too long")
+            << QByteArray("first\r\n").append(QByteArray(50'000'000, 'a')) << qsizetype(2)
+            << u"first"_qs << u"長すぎる行があります（1 行 65,536 文字まで）"_qs;
+        QTest::newRow("a character too many")
+            << QByteArray("b").repeated(longest).append('\r').repeated(ReadmeDialog::kMaxChars /
+                                                                       longest) +
+                   "c"
+            << ReadmeDialog::kMaxChars / longest + 1 << QString(longest, u'b')
+            << u"文字が多すぎます（16,777,216 文字まで）"_qs;
+    }
+    void viewerStopsAtItsLimits() {
+        QFETCH(QByteArray, file);
+        QFETCH(qsizetype, paragraphs);
+        QFETCH(QString, lastParagraph);
+        QFETCH(QString, reason);
+        QVERIFY(TestFiles::write(QStringLiteral("Readme.txt"), file));
+        ReadmeDialog viewer;
+        QCOMPARE(m_errors,
+                 QStringList{QDir::current().filePath(u"Readme.txt を最後まで表示できません: "_qs) +
+                             reason});
+        const auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("textView"));
+        QCOMPARE(view->blockCount(), paragraphs);
+        QCOMPARE(view->document()->lastBlock().text(), lastParagraph);
     }
 
     void openingTheViewerAgainReadsTheFileAfresh() {
@@ -377,24 +400,31 @@ private slots:
                         screen.y() + (screen.height() - outer.height()) / 2));
     }
 
-    void enterClosesEachDialogWithOk_data() {
+    // OK is the only button: Escape leaves the dialog open, Enter presses OK.
+    void escapeDoesNothingAndEnterPressesOk_data() {
         QTest::addColumn<bool>("viewer");
         QTest::newRow("Readme viewer") << true;
         QTest::newRow("About box") << false;
     }
-    void enterClosesEachDialogWithOk() {
+    void escapeDoesNothingAndEnterPressesOk() {
         QFETCH(bool, viewer);
         std::unique_ptr<QDialog> dialog;
         if (viewer)
             dialog = std::make_unique<ReadmeDialog>();
         else
             dialog = std::make_unique<AboutDialog>();
-        ModalWatcher enter([](QWidget* modal) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal,
-                            Qt::Key_Return);
+        bool openAfterEscape = false;
+        ModalWatcher keys([&openAfterEscape](QWidget* modal) {
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
+            QTest::keyClick(focus, Qt::Key_Escape);
+            QTest::keyClick(modal, Qt::Key_Escape);
+            QApplication::processEvents();
+            openAfterEscape = modal->isVisible();
+            QTest::keyClick(focus, Qt::Key_Return);
         });
         QTimer::singleShot(2000, dialog.get(), [&dialog] { dialog->done(-1); });
         QCOMPARE(dialog->exec(), int(QDialog::Accepted));
+        QVERIFY(openAfterEscape);
     }
 
     // The help menu opens the dialog modally, owned by the main window; the game's timers keep

@@ -8,7 +8,6 @@
 #include "platform/ErrorBox.h"
 #include "platform/Sprite.h"
 #include "platform/core/IntervalTimer.h"
-#include "platform/core/StopSignals.h"
 #include "support/ModalWatcher.h"
 #include "support/Player.h"
 #include "support/TestFiles.h"
@@ -33,7 +32,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
-#include <csignal>
 #include <memory>
 
 using TestFiles::record;
@@ -52,19 +50,6 @@ ModalWatcher::Handler noteGauge(const IntervalTimer* gauge, QStringList& seen) {
         ModalWatcher::close(box);
     };
 }
-
-// Counts the close events a window receives.
-class CloseCounter : public QObject {
-public:
-    explicit CloseCounter(QObject* watched) { watched->installEventFilter(this); }
-    int closes = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        closes += event->type() == QEvent::Close;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -401,51 +386,6 @@ private slots:
         QCOMPARE(m_form->findChild<QLabel*>("bestLabel")->text(),
                  QString("過去最高%1回").arg(best));
         QCOMPARE(TestFiles::read("Best.dat"), record(best));
-    }
-
-    // A logout, `kill` or Ctrl+C closes the window as its frame's close box does, whatever box or
-    // dialog is open over it, and the placement is saved as the window goes.
-    void stopSignalClosesTheWindow_data() {
-        QTest::addColumn<int>("signal");
-        QTest::addColumn<QString>("open"); // the menu command whose box is open, if any
-        QTest::newRow("SIGTERM") << int(SIGTERM) << QString();
-        QTest::newRow("SIGINT") << int(SIGINT) << QString();
-        QTest::newRow("SIGHUP") << int(SIGHUP) << QString();
-        QTest::newRow("SIGTERM over the About box") << int(SIGTERM) << QString("aboutAction");
-        QTest::newRow("SIGHUP over the reset box") << int(SIGHUP) << QString("resetBestAction");
-        QTest::newRow("SIGINT over the Readme") << int(SIGINT) << QString("readmeAction");
-    }
-    void stopSignalClosesTheWindow() {
-        QFETCH(int, signal);
-        QFETCH(QString, open);
-        std::signal(signal, SIG_DFL); // as a program started from a desktop finds it
-        QFile::remove(IniLocation::besideExecutable().shownPath());
-        start(record(4));
-        QVERIFY(TestFiles::write("Readme.txt", "Readme\r\n"));
-        StopSignals stop;
-        QVERIFY(stop.catches(signal));
-        connect(&stop, &StopSignals::received, m_form.get(), &MainWindow::closeOnRequest);
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        const CloseCounter counter(m_form.get());
-        if (open.isEmpty()) {
-            QVERIFY(std::raise(signal) == 0);
-        } else {
-            // The box is left open for the signal to close.
-            ModalWatcher box([signal](QWidget*) { std::raise(signal); });
-            // Runs the box's own event loop until the signal has closed it.
-            m_form->findChild<QAction*>(open)->trigger();
-            QCOMPARE(box.seen.size(), 1);
-        }
-        QTRY_VERIFY(!m_form->isVisible());
-        QCOMPARE(counter.closes, 1);
-        QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(g().best(), 4); // the reset box was answered no
-        QVERIFY(m_errors.isEmpty());
-        m_form.reset();
-        QVERIFY(TestFiles::read(IniLocation::besideExecutable().shownPath())
-                    .startsWith("[Bounds]\nForm1.Bounds=0,"));
-        QFile::remove(IniLocation::besideExecutable().shownPath());
     }
 
     void brokenPosesAreReportedAndTheGameGoesOn_data() {

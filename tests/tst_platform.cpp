@@ -8,7 +8,6 @@
 #include "platform/core/Failure.h"
 #include "platform/core/IntervalTimer.h"
 #include "platform/core/RegularFile.h"
-#include "platform/core/StopSignals.h"
 #include "platform/core/SystemPaths.h"
 #include "support/ModalWatcher.h"
 #include "support/TestFiles.h"
@@ -27,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
-#include <csignal>
 #include <map>
 #include <memory>
 #include <pwd.h>
@@ -324,50 +322,6 @@ private slots:
         QFETCH(qreal, ratio);
         QFETCH(QMargins, logical);
         QCOMPARE(WindowFrame::logical(device, ratio), logical);
-    }
-
-    // Each stop signal reaches the GUI thread once, by its number, and leaves the process running.
-    void stopSignalsArriveOnTheGuiThread() {
-        for (int signal : {SIGTERM, SIGINT, SIGHUP})
-            std::signal(signal, SIG_DFL);
-        StopSignals stop;
-        QSignalSpy spy(&stop, &StopSignals::received);
-        for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGTERM})
-            QVERIFY(std::raise(signal) == 0);
-        QTRY_COMPARE(spy.count(), 4);
-        QCOMPARE(spy[0][0].toInt(), SIGTERM);
-        QCOMPARE(spy[1][0].toInt(), SIGINT);
-        QCOMPARE(spy[2][0].toInt(), SIGHUP);
-        QCOMPARE(spy[3][0].toInt(), SIGTERM);
-    }
-
-    // Started with a signal ignored (nohup), the game leaves it ignored; once the catcher goes,
-    // the handlers it found are back.
-    void stopSignalsKeepWhatTheyFound() {
-        std::signal(SIGHUP, SIG_IGN);
-        std::signal(SIGTERM, SIG_DFL);
-        static int s_seen = 0;
-        std::signal(SIGINT, [](int) { ++s_seen; });
-        {
-            StopSignals stop;
-            QSignalSpy spy(&stop, &StopSignals::received);
-            QVERIFY(!stop.catches(SIGHUP));
-            QVERIFY(stop.catches(SIGTERM));
-            QVERIFY(stop.catches(SIGINT));
-            QVERIFY(std::raise(SIGHUP) == 0); // ignored: nothing happens
-            QVERIFY(std::raise(SIGINT) == 0);
-            QTRY_COMPARE(spy.count(), 1);
-            QCOMPARE(s_seen, 0);
-        }
-        QVERIFY(std::raise(SIGINT) == 0);
-        QCOMPARE(s_seen, 1);
-        struct sigaction now = {};
-        QVERIFY(::sigaction(SIGTERM, nullptr, &now) == 0);
-        QVERIFY(now.sa_handler == SIG_DFL);
-        QVERIFY(::sigaction(SIGHUP, nullptr, &now) == 0);
-        QVERIFY(now.sa_handler == SIG_IGN);
-        std::signal(SIGHUP, SIG_DFL);
-        std::signal(SIGINT, SIG_DFL);
     }
 
     // Qt's own texts come in Japanese whatever the system's language.

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -34,10 +35,15 @@ private:
         m_shown[what + ": buttons"] = shown.buttonTexts().join(" | ");
     }
 
-    // Opens the box or dialog of a menu command and notes what it showed, answering it as
-    // Escape does.
+    // Opens the box or dialog of a menu command and notes what it showed, answering a question
+    // as Escape does; a help dialog, which Escape leaves open, is closed with OK.
     void noteCommand(MainWindow& form, const char* action, const QString& what) {
-        ModalWatcher watcher([](QWidget* modal) { ModalWatcher::press(modal, QString()); });
+        ModalWatcher watcher([](QWidget* modal) {
+            if (qobject_cast<QMessageBox*>(modal))
+                ModalWatcher::press(modal, QString());
+            else
+                ModalWatcher::close(modal);
+        });
         form.findChild<QAction*>(action)->trigger();
         QCOMPARE(watcher.seen.size(), 1);
         note(what, watcher.seen.first());

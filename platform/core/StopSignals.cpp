@@ -1,70 +1,95 @@
 #include "platform/core/StopSignals.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
-#include <fcntl.h>
+#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-// The pair of connected sockets: the handler writes the signal's number into the first, the GUI
-// thread reads it from the second. The handler may only do what is safe inside a signal handler,
-// so it writes and does nothing else.
+constexpr std::array kStopSignals{SIGTERM, SIGHUP, SIGINT};
+
+// A pair of connected sockets, made once and kept until the process ends: the handler writes the
+// signal's number into the first, the listening instance reads it from the second. The handler
+// may only do what is safe inside a signal handler, so it writes, notes, and does nothing else.
 int g_pair[2] = {-1, -1};
+// Signals caught and not yet read from the socket.
+std::atomic<int> g_waiting{0};
+// Which of kStopSignals are caught.
+std::array<bool, kStopSignals.size()> g_caught{};
+// The instance that listens, if any.
+const StopSignals* g_listener = nullptr;
+
+void handle(int signal) {
+    const int savedErrno = errno;
+    g_waiting.fetch_add(1, std::memory_order_relaxed);
+    const auto byte = static_cast<unsigned char>(signal);
+    // A full socket already holds requests to stop: losing this one loses nothing.
+    [[maybe_unused]] const ssize_t written = ::write(g_pair[0], &byte, 1);
+    errno = savedErrno;
+}
 
 } // namespace
 
-StopSignals::StopSignals(QObject* parent)
-    : QObject(parent), m_caught{{SIGTERM, {}, false}, {SIGINT, {}, false}, {SIGHUP, {}, false}} {
+static_assert(std::atomic<int>::is_always_lock_free, "the handler needs a lock-free count");
+
+void StopSignals::install() {
     if (g_pair[0] != -1 ||
-        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_pair) != 0) {
-        g_pair[0] = g_pair[1] = -1;
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_pair) != 0)
         return;
-    }
-    m_notifier = std::make_unique<QSocketNotifier>(g_pair[1], QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &StopSignals::readPending);
-    for (Caught& c : m_caught) {
-        struct sigaction action = {};
-        action.sa_handler = &StopSignals::handle;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        if (::sigaction(c.signal, nullptr, &c.previous) != 0 || c.previous.sa_handler == SIG_IGN)
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        struct sigaction found = {};
+        if (::sigaction(kStopSignals[i], nullptr, &found) != 0 || found.sa_handler == SIG_IGN)
             continue;
-        c.caught = ::sigaction(c.signal, &action, nullptr) == 0;
+        struct sigaction action = {};
+        action.sa_handler = &handle;
+        // The others wait while one is handled, so handlers never interleave.
+        sigemptyset(&action.sa_mask);
+        for (int other : kStopSignals)
+            sigaddset(&action.sa_mask, other);
+        action.sa_flags = SA_RESTART;
+        g_caught[i] = ::sigaction(kStopSignals[i], &action, nullptr) == 0;
     }
 }
 
-StopSignals::~StopSignals() {
-    for (Caught& c : m_caught)
-        if (c.caught)
-            ::sigaction(c.signal, &c.previous, nullptr);
-    if (!m_notifier)
-        return;
-    m_notifier.reset();
-    ::close(g_pair[0]);
-    ::close(g_pair[1]);
-    g_pair[0] = g_pair[1] = -1;
-}
-
-bool StopSignals::catches(int signal) const {
-    for (const Caught& c : m_caught)
-        if (c.signal == signal)
-            return c.caught;
+bool StopSignals::catches(int signal) {
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
+        if (kStopSignals[i] == signal)
+            return g_caught[i];
     return false;
 }
 
-void StopSignals::handle(int signal) {
-    const int savedErrno = errno;
-    const auto byte = static_cast<unsigned char>(signal);
-    // A full socket already holds a request to stop: losing this one loses nothing.
-    [[maybe_unused]] const ssize_t written = ::write(g_pair[0], &byte, 1);
-    errno = savedErrno;
+bool StopSignals::pending() {
+    // A signal whose byte found the socket full stays counted: the socket holds others.
+    return g_waiting.load(std::memory_order_relaxed) > 0;
+}
+
+StopSignals::StopSignals(QObject* parent) : QObject(parent) {
+    install();
+    if (g_pair[1] == -1)
+        return;
+    if (g_listener) {
+        qWarning("StopSignals: another instance already listens; this one delivers nothing");
+        return;
+    }
+    g_listener = this;
+    m_notifier = std::make_unique<QSocketNotifier>(g_pair[1], QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &StopSignals::readPending);
+}
+
+StopSignals::~StopSignals() {
+    if (g_listener == this)
+        g_listener = nullptr;
 }
 
 void StopSignals::readPending() {
     unsigned char bytes[16];
     ssize_t n = 0;
-    while ((n = ::read(g_pair[1], bytes, sizeof bytes)) > 0)
+    while ((n = ::read(g_pair[1], bytes, sizeof bytes)) > 0) {
+        g_waiting.fetch_sub(int(n), std::memory_order_relaxed);
         for (ssize_t i = 0; i < n; ++i)
             emit received(bytes[i]);
+    }
 }
