@@ -227,9 +227,9 @@ row() {
         wait "$game" 2>/dev/null || true
         expect=
     done
+    start_case "$name"
     if [[ -z $expect ]]; then
-        echo "FAIL $name: the set-up did not come about"
-        failures=$((failures + 1))
+        fail "the set-up did not come about"
         return
     fi
     before=$(windows_of "$game" DIALOG | paste -sd ' ')

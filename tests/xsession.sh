@@ -52,8 +52,7 @@ start_x() {
         kill "$wmpid" "$xpid" 2>/dev/null || true
         wait "$wmpid" "$xpid" 2>/dev/null || true
     done
-    echo "no X server with a window manager could be started" >&2
-    return 1
+    fatal "no X server with a window manager could be started"
 }
 
 # make_scratch EXE: sets `scratch` to a new scratch folder holding a copy of the executable and
