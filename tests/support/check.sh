@@ -9,8 +9,8 @@
 # (set -e) says so too.
 #
 # Scratch: `scratch_dir` and `scratch_file` make folders and files inside one folder of the
-# test's own, which goes when the test ends. `copy_folder` copies only into it, and from no
-# empty path nor the root folder: an empty variable in `cp -a "$from"/. …` copies the whole
+# test's own, which goes when the test ends. `copy_folder` copies only into it, and never from
+# an empty path or the root folder: an empty variable in `cp -a "$from"/. …` copies the whole
 # file system. `at_exit` adds a clean-up of the test's own.
 #
 # Skipping: a test that lacks a tool (or root) is skipped with the code ctest reads as
