@@ -1,18 +1,12 @@
 #!/usr/bin/env bash
 # Runs the Debian launcher (gerapon-launcher.in) against a fake install in a temporary folder,
 # with a HOME holding a space, and checks what it leaves in the user's folder and how it starts
-# the game. Prints a FAIL line per broken check; exits non-zero when any.
+# the game.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$here/../tests/support/check.sh"
+tmp=$(scratch_dir)
 
 # The fake install: a binary that reports where it runs, its arguments and what it can read.
 libdir="$tmp/lib dir/gerapon"
@@ -212,9 +206,3 @@ for round in $(seq 40); do
   left=$(ls -A "$user" | grep -v -e '\.bmp$' -e '^Readme.txt$' -e '^Best.dat$' || true)
   [[ -z "$left" ]] || fail "round $round: left beside the record: $left"
 done
-
-if ((failures > 0)); then
-  echo "test-launcher: $failures check(s) failed"
-  exit 1
-fi
-echo "test-launcher: all checks passed"

@@ -5,12 +5,7 @@ set -euo pipefail
 src=$1
 source "$src/tests/support/check.sh"
 need make
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+tmp=$(scratch_dir)
 
 # fake_build DIR: a build folder as a build leaves it, with a game played in it.
 fake_build() {

@@ -7,13 +7,7 @@ src=$1 bin=$2
 source "$src/tests/support/check.sh"
 need desktop-file-validate appstreamcli
 source "$src/tests/support/desktop.sh"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+tmp=$(scratch_dir)
 
 validate() {
     local out
@@ -57,5 +51,3 @@ if out=$(appstreamcli validate --no-net "$bin/jp.gerapon.Gerapon.metainfo.xml" 2
 else
     fail "appstreamcli validate: $out"
 fi
-
-[[ $failures -eq 0 ]]

@@ -7,13 +7,8 @@
 # with (bin/, libexec/gerapon/ and share/gerapon/ unless set, as debian/rules does).
 set -euo pipefail
 src=$1 bin=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$src/tests/support/check.sh"
+tmp=$(scratch_dir)
 
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$bin/CMakeCache.txt"; }
 bindir=$(cached GERAPON_INSTALL_BINDIR)
@@ -70,5 +65,3 @@ out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" \
     fail "the user's folder does not link the prefix's pictures:" \
         "$(ls -l "$home/.local/share/gerapon")"
 echo "ok   installed under '$prefix', the launcher started the game: $out"
-
-[[ $failures -eq 0 ]]

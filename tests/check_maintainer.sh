@@ -6,13 +6,7 @@ set -euo pipefail
 src=$1 bin=$2
 source "$src/tests/support/check.sh"
 need git cpack
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+tmp=$(scratch_dir)
 
 cat >"$tmp/maintainer.cmake" <<CMAKE
 include("$src/desktop/Maintainer.cmake")
@@ -69,6 +63,4 @@ elif ! grep -q "DEBFULLNAME='Your Name' DEBEMAIL=you@example.org make package" <
 else
     echo "ok   packaging without a maintainer stops and says what to set"
 fi
-ls "$tmp"/package/*.deb >/dev/null 2>&1 && fail "a package was left behind"
-
-[[ $failures -eq 0 ]]
+if ls "$tmp"/package/*.deb >/dev/null 2>&1; then fail "a package was left behind"; fi

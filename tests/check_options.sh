@@ -3,24 +3,19 @@
 # with status 0, wherever they stand among Qt's own options.
 set -euo pipefail
 src=$1 bin=$2
+source "$src/tests/support/check.sh"
 exe=$bin/run/gerapon
 version=$(sed -n 's/^project(gerapon VERSION \([0-9.]*\) .*/\1/p' "$src/CMakeLists.txt")
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # answers WANT ARGS...: the game, run with ARGS and no display, prints WANT's first line first,
 # prints WANT whole, says nothing on standard error and ends with status 0.
 answers() {
     local want=$1 out err status=0
     shift
-    err=$(mktemp)
+    err=$(scratch_file)
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" "$@" 2>"$err") || status=$?
     [[ $status -eq 0 ]] || fail "gerapon $*: status $status"
     [[ -s "$err" ]] && fail "gerapon $*: said on standard error: $(cat "$err")"
-    rm -f "$err"
     [[ "$out" == "$want" ]] || fail "gerapon $*: printed '$out', not '$want'"
 }
 
@@ -51,5 +46,3 @@ if out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" -reverse 2>
 fi
 grep -q 'ゲラポン' <<<"$out" && fail "gerapon -reverse answered as if asked: $out"
 echo "ok   -reverse is left to Qt"
-
-[[ $failures -eq 0 ]]

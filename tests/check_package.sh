@@ -9,13 +9,7 @@ src=$1 bin=$2
 source "$src/tests/support/check.sh"
 need dpkg-deb lintian hardening-check
 deb=$(ls "$bin"/tests/package/gerapon_*.deb)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+tmp=$(scratch_dir)
 
 contents=$(dpkg-deb -c "$deb")
 # has MODE PATH: the package holds PATH with that mode
@@ -84,7 +78,7 @@ mails=$(grep -rhoaE '[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]+' "$tmp/root/usr
 
 # Every time stamp is the source's date: the archive's members, their files, the changelog's
 # signature and the release in the metainfo.
-before=$failures
+before=$(failure_count)
 epoch=$(sed -n 's/^set(CPACK_GERAPON_SOURCE_DATE_EPOCH "\([0-9]*\)")$/\1/p' \
     "$bin/CPackConfig.cmake")
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && git -C "$src" rev-parse HEAD >/dev/null 2>&1; then
@@ -106,7 +100,7 @@ signature=" -- $GERAPON_TEST_MAINTAINER  $(LC_ALL=C date -u -R -d "@$epoch")"
     fail "changelog not signed by the builder at the source's date: $(tail -n 1 "$tmp/changelog")"
 grep -q "<release version=\"[0-9.]*\" date=\"$(date -u -d "@$epoch" +%F)\"/>" \
     "$tmp/root/usr/share/metainfo/jp.gerapon.Gerapon.metainfo.xml" || fail "metainfo release date"
-[[ $failures -eq $before ]] && echo "ok   dated $(date -u -d "@$epoch" '+%F %T') throughout"
+[[ $(failure_count) -eq $before ]] && echo "ok   dated $(date -u -d "@$epoch" '+%F %T') throughout"
 
 # The binary: built with Debian's hardening, and nothing in it says where it was built.
 # Control-flow protection is asked of Debian's flags only where dpkg-buildflags offers it (not
@@ -136,5 +130,3 @@ elif grep -qE '^.: gerapon[^:]*: hardening-' <<<"$lintian_out"; then
 else
     echo "ok   lintian: no error, warning or hardening note"
 fi
-
-[[ $failures -eq 0 ]]

@@ -19,7 +19,7 @@ mkdir -p "$work"
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$bin/CMakeCache.txt"; }
 epoch=$(sed -n 's/^set(CPACK_GERAPON_SOURCE_DATE_EPOCH "\([0-9]*\)")$/\1/p' \
     "$bin/CPackConfig.cmake")
-[[ -n "$epoch" ]] || { echo "FAIL: no source date in $bin/CPackConfig.cmake"; exit 1; }
+[[ -n "$epoch" ]] || fatal "no source date in $bin/CPackConfig.cmake"
 
 # package_copy DIR BUILD UMASK: the sources copied to DIR/src, built in DIR/BUILD (relative to
 # DIR) and packaged in DIR/package under UMASK; prints the package's path.
@@ -46,9 +46,8 @@ package_copy() {
         cmake --build "$build" -j "$(nproc)" --target gerapon
         cpack --config "$build/CPackConfig.cmake" -B "$dir/package"
     ) >"$dir/build.log" 2>&1 || {
-        echo "FAIL: building in $build failed; its log is $dir/build.log" >&2
         tail -n 20 "$dir/build.log" >&2
-        return 1
+        fatal "building in $build failed; its log is $dir/build.log"
     }
     ls "$dir"/package/gerapon_*.deb
 }
@@ -78,7 +77,7 @@ fi
 
 # Which members differ, and within the archives which entries (their listing shows the mode,
 # owner, size and time of each) and which files' contents.
-echo "FAIL: the two packages differ; both are kept in $work"
+fail "the two packages differ; both are kept in $work"
 n=0
 for deb in "$first" "$second"; do
     n=$((n + 1))
@@ -101,4 +100,3 @@ done
 if command -v diffoscope >/dev/null; then
     diffoscope --text - "$first" "$second" | head -n 200 || true
 fi
-exit 1

@@ -8,11 +8,6 @@ source "$(dirname "$0")/xsession.sh"
 
 start_x 1024x768
 make_scratch "$exe"
-failures=0
-fail() {
-    echo "FAIL $case: $*"
-    failures=$((failures + 1))
-}
 # on_screen: the game's visible windows, "title (type)" each.
 on_screen() {
     local id
@@ -34,7 +29,7 @@ no_box_now() {
     [[ -z "$(boxes "$game")" ]]
 }
 
-case="Best.dat missing"
+start_case "Best.dat missing"
 rm -f "$scratch/Best.dat"
 cd "$scratch"
 game_log=$scratch/stderr.txt
@@ -43,16 +38,16 @@ game=$!
 x_pids+=("$game")
 box=$(poll_output 15 boxes "$game") || fail "no box"
 sleep 0.5 # the window, were it coming with the box, would be up by now
-echo "$case, with the box open: $(on_screen | paste -sd ';')"
-[[ -z "$(windows_of "$game" NORMAL)" ]] && echo "ok   $case: no main window behind the box" ||
+echo "$case_name, with the box open: $(on_screen | paste -sd ';')"
+[[ -z "$(windows_of "$game" NORMAL)" ]] && echo "ok   $case_name: no main window behind the box" ||
     fail "the main window shows behind the box"
 [[ -n $box ]] && dismiss "$box"
 window=$(poll_output 10 windows_of "$game" NORMAL) || fail "no main window after the box"
-echo "$case, after the box: $(on_screen | paste -sd ';')"
+echo "$case_name, after the box: $(on_screen | paste -sd ';')"
 [[ -n $window ]] && { framed "$window"; centred "$window" || fail "not centred"; }
 end_game || fail "the game did not end cleanly"
 
-case="Readme.txt missing"
+start_case "Readme.txt missing"
 cp -a "$(dirname "$exe")/Best.dat" "$scratch/Best.dat"
 rm -f "$scratch/Readme.txt"
 start_game
@@ -67,12 +62,12 @@ for attempt in 1 2 3; do
 done
 [[ -n $box ]] || fail "no box from the help menu"
 sleep 0.5
-echo "$case, with the box open: $(on_screen | paste -sd ';')"
+echo "$case_name, with the box open: $(on_screen | paste -sd ';')"
 visible ゲラポンのReadme && fail "the viewer shows behind the box" ||
-    echo "ok   $case: no viewer behind the box"
+    echo "ok   $case_name: no viewer behind the box"
 [[ -n $box ]] && dismiss "$box"
 viewer=$(wait_window ゲラポンのReadme 10) || fail "no viewer after the box"
-echo "$case, after the box: $(on_screen | paste -sd ';')"
+echo "$case_name, after the box: $(on_screen | paste -sd ';')"
 [[ -n $viewer ]] && xdotool windowactivate --sync "$viewer" key Return
 poll 5 bash -c '! xdotool search --onlyvisible --name "^ゲラポンのReadme\$" >/dev/null 2>&1' ||
     fail "the viewer did not close"
@@ -106,7 +101,7 @@ answered() {
     [[ "$(od -An -tx1 "$scratch/Best.dat" | tr -d ' \n')" == 00000000 ]] && echo yes || echo no
 }
 for desktop in "" GNOME; do
-    case="the reset box's buttons on ${desktop:-openbox alone}"
+    start_case "the reset box's buttons on ${desktop:-openbox alone}"
     XDG_CURRENT_DESKTOP=$desktop start_game
     framed "$window"
     answers= previous=
@@ -133,8 +128,6 @@ for desktop in "" GNOME; do
     answers+="$previous:$(answered)"
     expected="left:yes right:no Return:yes Escape:no"
     [[ $desktop == GNOME ]] && expected="left:no right:yes Return:yes Escape:no"
-    [[ $answers == "$expected" ]] && echo "ok   $case: $answers" ||
+    [[ $answers == "$expected" ]] && echo "ok   $case_name: $answers" ||
         fail "answered $answers, not $expected"
 done
-
-[[ $failures -eq 0 ]]

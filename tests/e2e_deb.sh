@@ -4,19 +4,13 @@
 # closing, both found at the next start. Purging the package and removing the user afterwards
 # leaves the machine as it was. Needs root; skipped otherwise.
 exe=$1 src=$2 bin=$3
+set -euo pipefail
 source "$src/tests/support/check.sh"
 [[ $(id -u) -eq 0 ]] || skip "installing a package and adding a user need root"
 need dpkg apt-get useradd userdel setpriv
-source "$(dirname "$0")/xsession.sh"
-source "$src/tests/support/desktop.sh"
 
 deb=$(ls "$bin"/tests/package/gerapon_*.deb)
 user=gerapon-e2e
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 installed() {
     [[ "$(dpkg-query -W -f='${Status}' gerapon 2>/dev/null)" == "install ok installed" ]]
 }
@@ -28,19 +22,23 @@ if id "$user" >/dev/null 2>&1; then
 elif installed; then
     skip "gerapon is installed on this machine; the test leaves it alone"
 fi
-e2e_cleanup() {
+remove_package_and_user() {
     if id "$user" >/dev/null 2>&1; then userdel -r "$user" 2>/dev/null || true; fi
     if installed; then apt-get purge -y -q -o DPkg::Lock::Timeout=120 gerapon >/dev/null; fi
 }
-e2e_cleanup
+remove_package_and_user
+# Given before the X session starts, so that it runs once the user's game has ended.
+at_exit remove_package_and_user
+source "$(dirname "$0")/xsession.sh"
+source "$src/tests/support/desktop.sh"
 
 # dpkg has no lock timeout of its own: wait while another installation holds its lock.
 for i in $(seq 60); do
     out=$(dpkg -i "$deb" 2>&1) && break
-    grep -qi lock <<<"$out" || { echo "$out" >&2; exit 1; }
+    grep -qi lock <<<"$out" || fatal "dpkg -i failed: $out"
     sleep 2
 done
-installed || { echo "the package did not install: $out" >&2; exit 1; }
+installed || fatal "the package did not install: $out"
 useradd --create-home --shell /bin/sh "$user"
 home=$(getent passwd "$user" | cut -d: -f6)
 echo "installed $(basename "$deb"); playing as $user in $home"
@@ -83,7 +81,7 @@ echo "second start: no box, opened at $w x $h"
 
 # Run by root, the packaged game writes nothing under /usr: root's placement goes to its own
 # state folder, like everyone's, and no other user ever opens at root's size.
-root_home=$(mktemp -d)
+root_home=$(scratch_dir)
 launch "$root_home" env -i HOME="$root_home" PATH=/usr/local/bin:/usr/bin:/bin:/usr/games \
     DISPLAY="$DISPLAY" LANG=C.UTF-8 "${command[@]}"
 no_box "$game" || fail "the game run by root showed a box"
@@ -91,7 +89,7 @@ end_game || fail "the game run by root did not end cleanly"
 [[ -z "$(find /usr/lib/games/gerapon /usr/share/games/gerapon -newer "$root_home" \
     -o -name '*.ini')" ]] || fail "the game run by root wrote under /usr: $(ls -A /usr/lib/games/gerapon)"
 [[ -f "$root_home/.local/state/gerapon/gerapon.ini" ]] || fail "root's placement is not in its state folder"
-rm -rf "$root_home"
+drop_scratch "$root_home"
 echo "run by root: nothing written under /usr, the placement in root's state folder"
 
 # A file where the user's folder should be: the game says so in a box and ends, and the file
@@ -99,7 +97,7 @@ echo "run by root: nothing written under /usr, the placement in root's state fol
 mv "$folder" "$folder.away"
 echo mine >"$folder"
 chown "$user:" "$folder"
-game_log=$(mktemp)
+game_log=$(scratch_file)
 (cd "$home" && exec "${as_player[@]}" "${command[@]}") 2>"$game_log" &
 game=$!
 x_pids+=("$game")
@@ -117,7 +115,7 @@ rm "$folder"
 mv "$folder.away" "$folder"
 echo "a file for a folder: a box, and the file left alone"
 
-e2e_cleanup
+remove_package_and_user
 installed && fail "the package is still installed"
 id "$user" >/dev/null 2>&1 && fail "the user is still there"
 for path in /usr/games/gerapon /usr/lib/games/gerapon /usr/share/games/gerapon "$home" \
@@ -125,4 +123,3 @@ for path in /usr/games/gerapon /usr/lib/games/gerapon /usr/share/games/gerapon "
     [[ ! -e "$path" ]] || fail "$path is left after purging"
 done
 echo "purged the package and removed the user"
-[[ $failures -eq 0 ]]

@@ -7,11 +7,6 @@ exe=$1
 source "$(dirname "$0")/xsession.sh"
 
 start_x
-failures=0
-fail() {
-    echo "FAIL $case: $*"
-    failures=$((failures + 1))
-}
 
 # The shown windows titled like the game: the main window and its error boxes.
 titled() {
@@ -41,20 +36,12 @@ close_box() {
 said() {
     grep -qF "$1" "$scratch/stderr.txt" || fail "never reported '$1'; stderr: $(cat "$scratch/stderr.txt")"
 }
-# playfield pixel X Y as RRGGBB.
-colour() {
-    local height
-    read -r _ _ _ height < <(client "$window")
-    import -window "$window" shot.png
-    convert shot.png -format "%[hex:u.p{$1,$(($2 + height - 313))}]" info:- | cut -c1-6
-}
 retry_shown() {
-    [[ "$(colour 230 156)" != "FFFFFF" ]]
+    [[ "$(colour "$window" 230 156)" != "FFFFFF" ]]
 }
 
 # start_broken SETUP...: a fresh scratch copy broken by SETUP, then the game started in it.
 start_broken() {
-    [[ -n "${scratch:-}" ]] && rm -rf "$scratch"
     make_scratch "$exe"
     cd "$scratch"
     "$@"
@@ -77,7 +64,7 @@ finish() {
 # file is left as it was.
 record_case() {
     local setup=$1 check=$2 first
-    case="Best.dat, $3"
+    start_case "Best.dat, $3"
     start_broken bash -c "$setup"
     poll 15 shown 1 || { fail "no error box: start-up blocked"; return; }
     find_main && fail "the main window showed before the box"
@@ -88,7 +75,7 @@ record_case() {
     shown 1 || fail "the error box did not close"
     bash -c "$check" || fail "Best.dat was changed"
     finish
-    echo "done $case"
+    echo "done $case_name"
 }
 record_case "rm Best.dat && mkfifo Best.dat" "[[ -p Best.dat ]]" "a FIFO"
 record_case "rm Best.dat && ln -s /dev/zero Best.dat" \
@@ -98,7 +85,7 @@ record_case "rm Best.dat && ln -s /dev/zero Best.dat" \
 # there behind it.
 readme_case() {
     local setup=$1 check=$2 message=$3
-    case="Readme.txt, $4"
+    start_case "Readme.txt, $4"
     begin bash -c "$setup" || { fail "no window"; return; }
     for attempt in 1 2 3; do
         xdotool windowactivate --sync "$window" key --clearmodifiers alt+h
@@ -114,7 +101,7 @@ readme_case() {
     [[ -n $viewer ]] && xdotool windowactivate --sync "$viewer" key Return
     bash -c "$check" || fail "Readme.txt was changed"
     finish
-    echo "done $case"
+    echo "done $case_name"
 }
 readme_case "rm Readme.txt && mkfifo Readme.txt" "[[ -p Readme.txt ]]" \
     "を開けません: 通常のファイルではありません" "a FIFO"
@@ -122,7 +109,7 @@ readme_case "truncate -s 100M Readme.txt" "[[ \$(stat -c %s Readme.txt) == 10485
     "を最後まで表示できません: 長すぎる行があります（1 行 65,536 文字まで）" "100 MB"
 
 # A broken Tame.bmp while "ため" is held: no box until the button is let go, then the throw.
-case="Tame.bmp broken while charging"
+start_case "Tame.bmp broken while charging"
 if begin bash -c "echo not a bitmap >Tame.bmp"; then
     read -r _ _ _ height < <(client "$window")
     xdotool mousemove --window "$window" 485 $((height - 313 + 60)) mousedown 1
@@ -137,11 +124,11 @@ if begin bash -c "echo not a bitmap >Tame.bmp"; then
 else
     fail "no window"
 fi
-echo "done $case"
+echo "done $case_name"
 
 # Minimized while "ため" is held: the release is taken then, though the button is still down. The
 # box held meanwhile opens, and the ball is thrown with the power charged so far.
-case="minimized while charging"
+start_case "minimized while charging"
 if begin bash -c "echo not a bitmap >Tame.bmp"; then
     main=$window
     read -r _ _ _ height < <(client "$main")
@@ -162,16 +149,16 @@ if begin bash -c "echo not a bitmap >Tame.bmp"; then
 else
     fail "no window"
 fi
-echo "done $case"
+echo "done $case_name"
 
 # Run by root in a player's folder where the player planted Best.dat and gerapon.ini as links to
 # root's own files: nothing is written through them. The game says so at start (gerapon.ini),
 # before its window shows, and at the reset (Best.dat), naming each file.
-case="another user's links, the game run by root"
+start_case "another user's links, the game run by root"
 if [[ $(id -u) -ne 0 ]]; then
-    echo "skip $case: only root can play in another user's folder"
+    echo "skip $case_name: only root can play in another user's folder"
 else
-    victims=$(mktemp -d)
+    victims=$(scratch_dir)
     printf '\x07\0\0\0' >"$victims/record"
     printf '; root only\n' >"$victims/settings"
     chmod 600 "$victims/record" "$victims/settings"
@@ -206,8 +193,6 @@ else
     else
         fail "no window"
     fi
-    rm -rf "$victims"
+    drop_scratch "$victims"
 fi
-echo "done $case"
-
-[[ $failures -eq 0 ]]
+echo "done $case_name"

@@ -8,7 +8,6 @@ source "$(dirname "$0")/xsession.sh"
 start_x 1024x768
 make_scratch "$exe"
 start_game
-failures=0
 
 # gone TITLE: whether no window with that title is shown.
 gone() {
@@ -18,39 +17,35 @@ gone() {
 # check_dialog KEY TITLE WIDTH HEIGHT: opens the dialog from the help menu and looks at it.
 check_dialog() {
     local dialog w h x y
+    start_case "$2"
     dialog=$(open_help "$window" "$1" "$2") || {
-        echo "FAIL $2 did not open"
-        failures=$((failures + 1))
+        fail "did not open"
         return
     }
     sleep 0.3
     read -r x y w h < <(client "$dialog")
     if [[ "$w"x"$h" != "$3"x"$4" ]]; then
-        echo "FAIL $2: client ${w}x$h, expected $3x$4"
-        failures=$((failures + 1))
+        fail "client ${w}x$h, expected $3x$4"
     else
         echo "ok   $2: client ${w}x$h"
     fi
-    framed "$dialog" || failures=$((failures + 1))
+    framed "$dialog" || fail "never framed"
     if centred "$dialog"; then
         echo "ok   $2: centred from its frame, client at $x,$y"
     else
-        echo "FAIL $2: not centred on the screen"
-        failures=$((failures + 1))
+        fail "not centred on the screen"
     fi
     xdotool key Escape
     sleep 0.5
     if gone "$2"; then
-        echo "FAIL $2: Escape closed it"
-        failures=$((failures + 1))
+        fail "Escape closed it"
         dialog=$(open_help "$window" "$1" "$2") || return
     else
         echo "ok   $2: still open after Escape"
     fi
     xdotool windowactivate --sync "$dialog" key Return
     if ! poll 5 gone "$2"; then
-        echo "FAIL $2: Enter did not close it"
-        failures=$((failures + 1))
+        fail "Enter did not close it"
     else
         echo "ok   $2: closed with Enter"
     fi
@@ -59,5 +54,5 @@ check_dialog() {
 check_dialog r "ゲラポンのReadme" 531 365
 check_dialog a "ゲラポンのﾊﾞｰｼﾞｮﾝ情報" 188 68
 
-end_game || failures=$((failures + 1))
-[[ $failures -eq 0 ]]
+start_case
+end_game || fail "the game did not end cleanly"

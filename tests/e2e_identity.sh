@@ -4,11 +4,6 @@
 exe=$1
 source "$(dirname "$0")/xsession.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 # icon_sizes ID: the sizes of the pictures in the window's _NET_WM_ICON, "16x16 22x22 ...".
 icon_sizes() {
     xprop -len 4000000 -id "$1" _NET_WM_ICON | grep -a -o 'Icon ([0-9]* x [0-9]*)' |
@@ -27,9 +22,9 @@ sizes=$(icon_sizes "$window")
     fail "icon sizes '$sizes'"
 echo "main window: $class, title ゲラポン, icons $sizes"
 
-about=$(open_help "$window" a ゲラポンのﾊﾞｰｼﾞｮﾝ情報) || fail "no About box"
+about=$(open_help "$window" a ゲラポンのﾊﾞｰｼﾞｮﾝ情報) || fatal "no About box"
 class=$(xprop -id "$about" WM_CLASS)
 [[ "$class" == 'WM_CLASS(STRING) = "gerapon", "Gerapon"' ]] || fail "About box: $class"
 echo "About box: $class"
 xdotool windowactivate --sync "$about" key Return
-end_game
+end_game || fail "the game did not end cleanly"

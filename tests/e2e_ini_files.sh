@@ -9,11 +9,6 @@ source "$(dirname "$0")/xsession.sh"
 start_x 1024x768
 make_scratch "$exe"
 ini=$scratch/gerapon.ini
-failures=0
-fail() {
-    echo "FAIL $case: $*"
-    failures=$((failures + 1))
-}
 
 # outer_size: the main window's outer frame, "W H".
 outer_size() {
@@ -30,20 +25,16 @@ shown_outer() {
 # size in `opened`, and closes it.
 run_with() {
     cp "$1" "$ini"
-    echo "$case, before:"
+    echo "$case_name, before:"
     od -An -c "$ini"
     start_game
     framed "$window"
     poll 5 shown_outer "$2" "$3" || true
     opened=$(outer_size)
-    echo "$case: opened with an outer frame of $opened"
+    echo "$case_name: opened with an outer frame of $opened"
     end_game || fail "the game did not end cleanly"
-    echo "$case, after:"
+    echo "$case_name, after:"
     od -An -c "$ini"
-}
-# placement_of TEXT: the placement string in a UTF-8 text's Form1.Bounds line.
-placement_of() {
-    sed -n 's/^Form1\.Bounds=\([-0-9,]*\)\r*$/\1/p' <<<"$1" | head -n 1
 }
 # check_rest EXPECTED ACTUAL: the texts agree once the placement line's value is set aside.
 check_rest() {
@@ -54,19 +45,19 @@ check_rest() {
 
 # One pair of quotes around the value is no part of it.
 for quote in '"' "'"; do
-    case="quoted with $quote"
+    start_case "quoted with $quote"
     printf '[Bounds]\r\nForm1.Bounds=%s0,-1,-1,-1,-1,0,0,700,575%s\r\n' "$quote" "$quote" >"$scratch/in"
     run_with "$scratch/in" 700 575
     [[ $opened == "700 575" ]] || fail "opened at $opened, not 700 575"
     line=$(grep -a -c '^Form1\.Bounds=0,-1,-1,-1,-1,[-0-9]*,[-0-9]*,[-0-9]*,[-0-9]*'$'\r''$' "$ini" || true)
     [[ $line == 1 ]] || fail "the key was not rewritten once, unquoted, with its CR LF"
     [[ $(wc -l <"$ini") == 2 && $(head -n 1 "$ini") == $'[Bounds]\r' ]] || fail "other lines changed"
-    IFS=, read -r _ _ _ _ _ l t r b <<<"$(placement_of "$(cat "$ini")")"
-    [[ "$((r - l)) $((b - t))" == "700 575" ]] || fail "saved $(placement_of "$(cat "$ini")")"
+    IFS=, read -r _ _ _ _ _ l t r b <<<"$(saved_placement "$ini")"
+    [[ "$((r - l)) $((b - t))" == "700 575" ]] || fail "saved $(saved_placement "$ini")"
 done
 
 # Lines ending in CR alone are lines: the size is read, and the save rewrites the one key.
-case="CR line ends"
+start_case "CR line ends"
 printf '; mine\r[Bounds]\rForm1.Bounds=0,-1,-1,-1,-1,0,0,700,500\r[Next]\rA=1\r' >"$scratch/in"
 run_with "$scratch/in" 700 500
 [[ $opened == "700 500" ]] || fail "opened at $opened, not 700 500"
@@ -76,7 +67,7 @@ after=$(tr '\r' '\n' <"$ini")
 check_rest "$(tr '\r' '\n' <"$scratch/in")" "$after"
 
 # A file saved "as Unicode": UTF-16 LE with its mark, read and written as such.
-case="UTF-16 LE"
+start_case "UTF-16 LE"
 {
     printf '\xFF\xFE'
     printf '; ゲラポンの位置\r\n[Bounds]\r\nForm1.Bounds=0,-1,-1,-1,-1,0,0,640,420\r\n[次]\r\nA=𝄞\r\n' |
@@ -87,25 +78,23 @@ run_with "$scratch/in" 640 420
 [[ $(head -c 2 "$ini" | od -An -tx1 | tr -d ' ') == fffe ]] || fail "the mark was lost"
 ((($(stat -c %s "$ini") % 2) == 0)) || fail "an odd number of bytes: not UTF-16 throughout"
 after=$(tail -c +3 "$ini" | iconv -f UTF-16LE -t UTF-8) || fail "no longer UTF-16 LE"
-echo "$case, after, as text:"
+echo "$case_name, after, as text:"
 echo "$after"
 check_rest "$(tail -c +3 "$scratch/in" | iconv -f UTF-16LE -t UTF-8)" "$after"
-IFS=, read -r _ _ _ _ _ l t r b <<<"$(placement_of "$after")"
-[[ "$((r - l)) $((b - t))" == "640 420" ]] || fail "saved $(placement_of "$after")"
+IFS=, read -r _ _ _ _ _ l t r b <<<"$(saved_placement <<<"$after")"
+[[ "$((r - l)) $((b - t))" == "640 420" ]] || fail "saved $(saved_placement <<<"$after")"
 
 # Minimized and maximized positions go back unchanged.
-case="positions"
+start_case "positions"
 printf '[Bounds]\nForm1.Bounds=0,5,6,7,8,100,100,702,475\n' >"$scratch/in"
 run_with "$scratch/in" 602 375
 [[ $opened == "602 375" ]] || fail "opened at $opened, not 602 375"
-[[ $(placement_of "$(cat "$ini")") == 0,5,6,7,8,* ]] || fail "saved $(placement_of "$(cat "$ini")")"
+[[ $(saved_placement "$ini") == 0,5,6,7,8,* ]] || fail "saved $(saved_placement "$ini")"
 
 # An item that is not a number keeps the window's designed value: its top 175.
-case="item not a number"
+start_case "item not a number"
 printf '[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,100,x,702,520\n' >"$scratch/in"
 run_with "$scratch/in" 602 345
 [[ $opened == "602 345" ]] || fail "opened at $opened, not 602 345"
-IFS=, read -r _ _ _ _ _ l t r b <<<"$(placement_of "$(cat "$ini")")"
-[[ "$((r - l)) $((b - t))" == "602 345" ]] || fail "saved $(placement_of "$(cat "$ini")")"
-
-[[ $failures -eq 0 ]]
+IFS=, read -r _ _ _ _ _ l t r b <<<"$(saved_placement "$ini")"
+[[ "$((r - l)) $((b - t))" == "602 345" ]] || fail "saved $(saved_placement "$ini")"

@@ -7,13 +7,7 @@ exe=$1 src=$2 bin=$3
 source "$(dirname "$0")/xsession.sh"
 source "$src/tests/support/desktop.sh"
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-home=$(mktemp -d "/tmp/gerapon home.XXXX")
-e2e_cleanup() { rm -rf "$home"; }
+home=$(scratch_dir "gerapon home.XXXX")
 player_env=(env -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CONFIG_HOME HOME="$home")
 game_dir=$home/.local/share/gerapon
 
@@ -40,7 +34,7 @@ poll 5 bash -c '[[ $(od -An -tx1 "$1") == " 00 00 00 00" ]]' _ "$game_dir/Best.d
 xdotool windowsize "$window" 700 450
 poll 5 has_size "$window" 700 450 || fail "the window did not take 700 x 450"
 end_game || fail "the game did not end cleanly"
-grep -q '^Form1\.Bounds=' "$game_dir/gerapon.ini" || fail "no placement saved in $game_dir"
+[[ -n $(saved_placement "$game_dir/gerapon.ini") ]] || fail "no placement saved in $game_dir"
 echo "first start: played with no box, record and placement written in $game_dir"
 
 launch "$dir" "${player_env[@]}" "${command[@]}"
@@ -120,4 +114,3 @@ left=$(cd "$home" && find . -type f | sort | tr '\n' ' ')
 [[ "$left" == "./.local/share/gerapon/Best.dat ./.local/share/gerapon/gerapon.ini " ]] ||
     fail "left after uninstalling: $left"
 echo "uninstalled, leaving $left"
-[[ $failures -eq 0 ]]

@@ -13,14 +13,12 @@ import -window "$window" shot.png
 # The playfield is the bottom 313 rows of the window's client area, under the menu bar.
 px=0
 py=$(($(identify -format %h shot.png) - 313))
-failures=0
 # pixel NAME X Y EXPECTED: playfield coordinates, colour as #RRGGBB
 pixel() {
     local got
     got=$(convert shot.png -format "%[hex:u.p{$(($px + $2)),$(($py + $3))}]" info:- | cut -c1-6)
     if [[ "#$got" != "$4" ]]; then
-        echo "FAIL $1 at $2,$3: #$got, expected $4"
-        failures=$((failures + 1))
+        fail "$1 at $2,$3: #$got, expected $4"
     else
         echo "ok   $1 at $2,$3: $4"
     fi
@@ -29,8 +27,7 @@ pixel() {
 pixel "playfield's top row" 200 0 "#FFFFFF"
 above=$(convert shot.png -format "%[hex:u.p{200,$((py - 1))}]" info:- | cut -c1-6)
 if [[ "$above" == "FFFFFF" ]]; then
-    echo "FAIL the row above the playfield is white: the playfield is taller than 313"
-    failures=$((failures + 1))
+    fail "the row above the playfield is white: the playfield is taller than 313"
 else
     echo "ok   menu bar above the playfield: #$above"
 fi
@@ -45,8 +42,7 @@ pixel "ground" 400 305 "#800000"
 red=$(convert shot.png -crop "143x27+$((px + 24))+$((py + 32))" -fuzz 20% -fill black \
     -opaque "#FF0000" -fill white +opaque black -format "%[fx:int(w*h*(1-mean))]" info:-)
 if [[ $red -lt 100 ]]; then
-    echo "FAIL streak label: only $red red pixels"
-    failures=$((failures + 1))
+    fail "streak label: only $red red pixels"
 else
     echo "ok   streak label: $red red pixels"
 fi
@@ -60,10 +56,10 @@ ink_box() { # X Y W H: the bounding box of the pixels that are not white inside 
 }
 read -r w h x y < <(ink_box 0 30 250 40)
 echo "streak label ink: ${w} x ${h} at $x,$y"
-[[ $y -eq 32 ]] || { echo "FAIL streak label ink starts at row $y, not 32"; failures=$((failures + 1)); }
+[[ $y -eq 32 ]] || fail "streak label ink starts at row $y, not 32"
 read -r w h x y < <(ink_box 0 0 250 31)
 echo "best label ink: ${w} x ${h} at $x,$y"
-[[ $y -eq 8 ]] || { echo "FAIL best label ink starts at row $y, not 8"; failures=$((failures + 1)); }
+[[ $y -eq 8 ]] || fail "best label ink starts at row $y, not 8"
 
 # The gauge is one pixel high until the charge button is held; hold it and look inside.
 xdotool mousemove --window "$window" $((px + 485)) $((py + 60)) mousedown 1
@@ -73,5 +69,4 @@ import -window "$window" shot.png
 pixel "gauge" 536 280 "#FF0000"
 pixel "gauge" 536 250 "#FF0000"
 
-end_game
-[[ $failures -eq 0 ]]
+end_game || fail "the game did not end cleanly"

@@ -4,14 +4,9 @@
 exe=$1
 source "$(dirname "$0")/xsession.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# saved [FILE]: the saved placement string.
+# saved: the placement string saved beside the scratch copy.
 saved() {
-    sed -n 's/^Form1\.Bounds=//p' "${1:-$scratch/gerapon.ini}"
+    saved_placement "$scratch/gerapon.ini"
 }
 
 # outer ID: the outer frame as the placement string's rectangle, "left,top,right,bottom".
@@ -31,9 +26,9 @@ framed "$window"
 read -r _ _ w0 h0 < <(client "$window")
 rect=$(outer "$window")
 end_game
-[[ -f gerapon.ini ]] || fail "no gerapon.ini beside the executable"
+[[ -f gerapon.ini ]] || fatal "no gerapon.ini beside the executable"
 line=$(saved)
-[[ "$line" == "0,-1,-1,-1,-1,$rect" ]] || fail "saved '$line', expected 0,-1,-1,-1,-1,$rect"
+[[ "$line" == "0,-1,-1,-1,-1,$rect" ]] || fatal "saved '$line', expected 0,-1,-1,-1,-1,$rect"
 echo "first run saved Form1.Bounds=$line (client $w0 x $h0)"
 
 # Five reopenings without touching the window: the size stays exactly as it was.
@@ -42,8 +37,8 @@ for run in 1 2 3 4 5; do
     framed "$window"
     read -r _ _ w h < <(client "$window")
     end_game
-    [[ "$w $h" == "$w0 $h0" ]] || fail "reopening $run: client $w x $h, was $w0 x $h0"
-    [[ "$(saved)" == "$line" ]] || fail "reopening $run: saved '$(saved)', was '$line'"
+    [[ "$w $h" == "$w0 $h0" ]] || fatal "reopening $run: client $w x $h, was $w0 x $h0"
+    [[ "$(saved)" == "$line" ]] || fatal "reopening $run: saved '$(saved)', was '$line'"
 done
 echo "five reopenings kept $w0 x $h0"
 
@@ -61,22 +56,22 @@ framed "$window"
 wmctrl -i -r "$(printf '0x%x' "$window")" -b add,maximized_vert,maximized_horz
 poll 5 has_state "$window" MAXIMIZED_HORZ || true
 end_game
-[[ "$(saved)" == "2,${line#0,}" ]] || fail "closed maximized: saved '$(saved)'"
+[[ "$(saved)" == "2,${line#0,}" ]] || fatal "closed maximized: saved '$(saved)'"
 start_game
 framed "$window"
-wm_state "$window" | grep -q MAXIMIZED_HORZ || fail "a saved maximized state was not applied"
+wm_state "$window" | grep -q MAXIMIZED_HORZ || fatal "a saved maximized state was not applied"
 wmctrl -i -r "$(printf '0x%x' "$window")" -b remove,maximized_vert,maximized_horz
 poll 5 has_size "$window" "$w0" "$h0" ||
-    fail "restored from maximized to $(client "$window"), not $w0 x $h0"
+    fatal "restored from maximized to $(client "$window"), not $w0 x $h0"
 xdotool windowminimize "$window"
 poll 5 has_state "$window" HIDDEN || true
 end_game
-[[ "$(saved)" == "1,${line#0,}" ]] || fail "closed minimized: saved '$(saved)'"
+[[ "$(saved)" == "1,${line#0,}" ]] || fatal "closed minimized: saved '$(saved)'"
 start_game
 framed "$window"
-wm_state "$window" | grep -q -E 'HIDDEN|MAXIMIZED' && fail "a saved minimized state was resumed"
+wm_state "$window" | grep -q -E 'HIDDEN|MAXIMIZED' && fatal "a saved minimized state was resumed"
 read -r _ _ w h < <(client "$window")
-[[ "$w $h" == "$w0 $h0" ]] || fail "opened at $w x $h after a minimized close"
+[[ "$w $h" == "$w0 $h0" ]] || fatal "opened at $w x $h after a minimized close"
 end_game
 echo "maximized and minimized closes saved states 2 and 1; only the maximized one came back"
 
@@ -85,17 +80,17 @@ start_game
 framed "$window"
 xdotool windowsize "$window" 700 450
 poll 5 has_size "$window" 700 450 ||
-    fail "the window did not take 700 x 450 (it is $(client "$window"))"
+    fatal "the window did not take 700 x 450 (it is $(client "$window"))"
 rect=$(outer "$window")
 end_game
-[[ "$(saved)" == "0,-1,-1,-1,-1,$rect" ]] || fail "saved '$(saved)' after resizing, expected $rect"
+[[ "$(saved)" == "0,-1,-1,-1,-1,$rect" ]] || fatal "saved '$(saved)' after resizing, expected $rect"
 start_game
 framed "$window"
 read -r x y w h < <(client "$window")
 read -r l r t b < <(frame "$window")
 echo "saved after resizing: Form1.Bounds=$(saved); reopened client $x,$y $w x $h, frame $l $r $t $b"
-[[ "$w $h" == "700 450" ]] || fail "reopened at $w x $h, not 700 x 450"
-centred "$window" || fail "not centred"
+[[ "$w $h" == "700 450" ]] || fatal "reopened at $w x $h, not 700 x 450"
+centred "$window" || fatal "not centred"
 end_game
 echo "700 x 450 restored and centred"
 
@@ -109,7 +104,7 @@ x_pids+=("$game")
 window=$(wait_window ゲラポン)
 framed "$window"
 end_game
-[[ -n "$(saved "$scratch/bin/gerapon.ini")" ]] || fail "no key in bin/gerapon.ini"
+[[ -n "$(saved_placement "$scratch/bin/gerapon.ini")" ]] || fatal "no key in bin/gerapon.ini"
 echo "started from another folder: bin/gerapon.ini written"
 
 # A placement that cannot be written is reported on the console; the program still ends well.
@@ -118,7 +113,7 @@ mkdir gerapon.ini
 start_game
 framed "$window"
 end_game
-grep -q "gerapon.ini を書き込めません" stderr.txt || fail "no report of the failed write"
+grep -q "gerapon.ini を書き込めません" stderr.txt || fatal "no report of the failed write"
 echo "failed write reported: $(grep 'gerapon.ini' stderr.txt)"
 rmdir gerapon.ini
 
@@ -135,26 +130,26 @@ expected=$(centred_rect 600 400)
 printf '[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\n' >"$scratch/gerapon.ini"
 start_game
 framed "$window"
-poll 5 has_state "$window" MAXIMIZED_HORZ || fail "a saved maximized state was not applied"
+poll 5 has_state "$window" MAXIMIZED_HORZ || fatal "a saved maximized state was not applied"
 end_game
 echo "closed maximized after a maximized start: Form1.Bounds=$(saved)"
-[[ "$(saved)" == "2,-1,-1,-1,-1,$expected" ]] || fail "closed maximized: saved '$(saved)', expected 2,-1,-1,-1,-1,$expected"
+[[ "$(saved)" == "2,-1,-1,-1,-1,$expected" ]] || fatal "closed maximized: saved '$(saved)', expected 2,-1,-1,-1,-1,$expected"
 start_game
 framed "$window"
-poll 5 has_state "$window" MAXIMIZED_HORZ || fail "not maximized at the second start"
+poll 5 has_state "$window" MAXIMIZED_HORZ || fatal "not maximized at the second start"
 xdotool windowminimize "$window"
 poll 5 has_state "$window" HIDDEN || true
 end_game
 echo "closed minimized after a maximized start: Form1.Bounds=$(saved)"
-[[ "$(saved)" == "1,-1,-1,-1,-1,$expected" ]] || fail "closed minimized: saved '$(saved)', expected 1,-1,-1,-1,-1,$expected"
+[[ "$(saved)" == "1,-1,-1,-1,-1,$expected" ]] || fatal "closed minimized: saved '$(saved)', expected 1,-1,-1,-1,-1,$expected"
 printf '[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\n' >"$scratch/gerapon.ini"
 start_game
 framed "$window"
-poll 5 has_state "$window" MAXIMIZED_HORZ || fail "not maximized at the third start"
+poll 5 has_state "$window" MAXIMIZED_HORZ || fatal "not maximized at the third start"
 wmctrl -i -r "$(printf '0x%x' "$window")" -b remove,maximized_vert,maximized_horz
 read -r l r t b < <(frame "$window")
 poll 5 has_size "$window" $((600 - l - r)) $((400 - t - b)) ||
-    fail "un-maximized to $(client "$window"), not a 600 x 400 frame"
+    fatal "un-maximized to $(client "$window"), not a 600 x 400 frame"
 end_game
 echo "a maximized start keeps its 600 x 400 normal size"
 
@@ -166,8 +161,8 @@ start_game
 end_game
 grep -v -i '^form1\.bounds' "$scratch/gerapon.ini" >"$scratch/after.txt"
 printf '; mine\r\n[Other]\r\nno equals sign\r\nA = 1\r\nA=2\r\n\r\n[bounds]\r\nKeep=this\r\n' >"$scratch/expected.txt"
-cmp -s "$scratch/after.txt" "$scratch/expected.txt" || fail "gerapon.ini changed beyond its placement line: $(od -An -c "$scratch/gerapon.ini")"
-grep -q $'^form1\\.bounds=0,-1,-1,-1,-1,[-0-9,]*\r$' "$scratch/gerapon.ini" || fail "placement line not rewritten in place: $(od -An -c "$scratch/gerapon.ini")"
+cmp -s "$scratch/after.txt" "$scratch/expected.txt" || fatal "gerapon.ini changed beyond its placement line: $(od -An -c "$scratch/gerapon.ini")"
+grep -q $'^form1\\.bounds=0,-1,-1,-1,-1,[-0-9,]*\r$' "$scratch/gerapon.ini" || fatal "placement line not rewritten in place: $(od -An -c "$scratch/gerapon.ini")"
 echo "gerapon.ini before:"; echo "$before"
 echo "gerapon.ini after:"; od -An -c "$scratch/gerapon.ini"
 
@@ -180,11 +175,11 @@ for bad in "0,-1,-1,-1,-1,500,500,100,100" "2,-1,-1,-1,-1,0,0,2,2" \
     framed "$window"
     read -r _ _ w h < <(client "$window")
     read -r sw sh < <(xdotool getdisplaygeometry)
-    ((w >= 100 && h >= 100 && w <= sw && h <= sh)) || fail "saved $bad: client $w x $h"
+    ((w >= 100 && h >= 100 && w <= sw && h <= sh)) || fatal "saved $bad: client $w x $h"
     end_game
     IFS=, read -r _ _ _ _ _ l t r b <<<"$(saved)"
     ((r - l >= 100 && b - t >= 100 && r - l <= sw && b - t <= sh)) ||
-        fail "saved $bad: then saved $(saved)"
+        fatal "saved $bad: then saved $(saved)"
     echo "saved $bad: shown at $w x $h, then saved $(saved)"
 done
 
@@ -194,7 +189,7 @@ mkfifo "$scratch/gerapon.ini"
 start_game
 framed "$window"
 end_game
-[[ -p "$scratch/gerapon.ini" ]] || fail "the FIFO named gerapon.ini was replaced"
+[[ -p "$scratch/gerapon.ini" ]] || fatal "the FIFO named gerapon.ini was replaced"
 grep -q "gerapon.ini を書き込めません: 通常のファイルではありません" "$scratch/stderr.txt" ||
-    fail "no report of the refused write: $(cat "$scratch/stderr.txt")"
+    fatal "no report of the refused write: $(cat "$scratch/stderr.txt")"
 echo "a FIFO named gerapon.ini: started at once, left in place, the write refused"

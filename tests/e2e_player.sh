@@ -10,19 +10,13 @@ source "$(dirname "$0")/xsession.sh"
 
 as_player=("$src/tests/support/as-player")
 start_x
-failures=0
-fail() {
-    echo "FAIL $case: $*"
-    failures=$((failures + 1))
-}
-home=$(mktemp -d)
+home=$(scratch_dir)
 "${as_player[@]}" give "$home"
-e2e_cleanup() { rm -rf "$home"; }
 
 # play_from DIR: starts the game in DIR as the player, as the desktop would; sets `game`,
 # `game_log` and `box` (a box shown before the main window, if any) or `window`.
 play_from() {
-    game_log=$(mktemp)
+    game_log=$(scratch_file)
     (cd "$1" && exec "${as_player[@]}" run env -u XDG_STATE_HOME HOME="$home" \
         XDG_RUNTIME_DIR="$home" ./gerapon) 2>"$game_log" &
     game=$!
@@ -52,7 +46,6 @@ main_window() {
 # fresh_folder [NAME]: a scratch copy of the game, the player's; in a folder of that name (bytes)
 # inside it when given. Sets `folder`.
 fresh_folder() {
-    [[ -n "${scratch:-}" ]] && rm -rf "$scratch"
     make_scratch "$exe"
     folder=$scratch
     if [[ -n ${1:-} ]]; then
@@ -64,7 +57,7 @@ fresh_folder() {
 }
 record() { od -An -tx1 "$1" | tr -d ' '; }
 
-case="a read-only Best.dat"
+start_case "a read-only Best.dat"
 fresh_folder
 printf '\x05\0\0\0' >"$folder/Best.dat"
 chmod 444 "$folder/Best.dat"
@@ -85,13 +78,13 @@ fi
 [[ $(record "$folder/Best.dat") == 05000000 ]] || fail "the record became $(record "$folder/Best.dat")"
 [[ $(stat -c %a "$folder/Best.dat") == 444 ]] || fail "the record's mode became $(stat -c %a "$folder/Best.dat")"
 [[ -z "$(ls -A "$folder" | grep '^\.gerapon-')" ]] || fail "left beside it: $(ls -A "$folder")"
-echo "done $case"
+echo "done $case_name"
 
 # Another user's record the player may write (a shared folder's): saved, and still theirs. The
 # file is written in place, since a new file of the player's could not be given to them.
-case="another user's writable Best.dat"
+start_case "another user's writable Best.dat"
 if [[ $(id -u) -ne 0 ]]; then
-    echo "skip $case: only root can give a record to another user"
+    echo "skip $case_name: only root can give a record to another user"
 else
     fresh_folder
     printf '\x05\0\0\0' >"$folder/Best.dat"
@@ -110,9 +103,9 @@ else
     [[ $(stat -c '%u %a %i' "$folder/Best.dat") == "4242 666 $inode" ]] ||
         fail "the record is now $(stat -c '%u %a, inode %i' "$folder/Best.dat"), was inode $inode"
 fi
-echo "done $case"
+echo "done $case_name"
 
-case="a read-only gerapon.ini"
+start_case "a read-only gerapon.ini"
 fresh_folder
 printf '[Bounds]\r\nForm1.Bounds=0,-1,-1,-1,-1,0,0,700,500\r\n' >"$folder/gerapon.ini"
 chmod 444 "$folder/gerapon.ini"
@@ -128,9 +121,9 @@ fi
 cmp -s "$folder/gerapon.ini" "$home/ini.before" || fail "gerapon.ini was rewritten: $(cat "$folder/gerapon.ini")"
 [[ $(stat -c %a "$folder/gerapon.ini") == 444 ]] || fail "gerapon.ini's mode changed"
 [[ -z "$(ls -A "$folder" | grep '^\.gerapon-')" ]] || fail "left beside it: $(ls -A "$folder")"
-echo "done $case"
+echo "done $case_name"
 
-case="a folder named in Shift_JIS bytes"
+start_case "a folder named in Shift_JIS bytes"
 sjis=$'\x83\x51\x83\x89\x83\x7c\x83\x93' # ゲラポン
 fresh_folder "$sjis"
 printf '\x07\0\0\0' >"$folder/Best.dat"
@@ -139,7 +132,7 @@ if play_from "$folder" && [[ -z $box ]]; then
     no_box "$first" || fail "a box at the start"
     [[ -f "$folder/gerapon.lock" ]] || fail "no gerapon.lock: a second copy could play here"
     # A second copy is told, and ends.
-    second_log=$(mktemp)
+    second_log=$(scratch_file)
     (cd "$folder" && exec "${as_player[@]}" run env HOME="$home" ./gerapon) 2>"$second_log" &
     second=$!
     x_pids+=("$second")
@@ -158,18 +151,18 @@ if play_from "$folder" && [[ -z $box ]]; then
     xdotool windowsize "$window" 640 480
     poll 5 has_size "$window" 640 480 || fail "the window did not take 640 x 480"
     end_game || fail "the game did not end cleanly"
-    grep -q '^Form1\.Bounds=' "$folder/gerapon.ini" || fail "no placement saved beside the game"
+    [[ -n $(saved_placement "$folder/gerapon.ini") ]] || fail "no placement saved beside the game"
     [[ ! -e "$folder/gerapon.lock" ]] || fail "the lock stayed after the game ended"
     [[ -z "$(find "$home" -name '*.ini')" ]] || fail "placement written elsewhere: $(find "$home" -name '*.ini')"
 else
     fail "no main window, or a box at the start: $(cat "$game_log")"
 fi
-echo "done $case"
+echo "done $case_name"
 
 # Left by a copy killed between making its lock and writing it, garbage, or a link to nothing:
 # no running copy holds it, and the game plays.
 for kind in empty garbage "dangling link"; do
-    case="gerapon.lock, $kind"
+    start_case "gerapon.lock, $kind"
     fresh_folder
     case $kind in
     empty) : >"$folder/gerapon.lock" ;;
@@ -186,16 +179,16 @@ for kind in empty garbage "dangling link"; do
     else
         fail "kept out: $(cat "$game_log")"
     fi
-    echo "done $case"
+    echo "done $case_name"
 done
 
 # The Debian launcher with no home folder: the game says so in a box and ends once it is closed.
-case="the launcher without HOME"
+start_case "the launcher without HOME"
 fresh_folder
 sed -e "s|@LIBDIR@|$folder|g" -e "s|@DATADIR@|$folder|g" "$src/desktop/gerapon-launcher.in" \
     >"$folder/launcher"
 chmod +x "$folder/launcher"
-game_log=$(mktemp)
+game_log=$(scratch_file)
 (cd "$folder" && exec "${as_player[@]}" run env -u HOME -u XDG_DATA_HOME ./launcher) \
     2>"$game_log" &
 game=$!
@@ -210,6 +203,4 @@ if box=$(poll_output 15 boxes "$game"); then
 else
     fail "no box: $(cat "$game_log")"
 fi
-echo "done $case"
-
-[[ $failures -eq 0 ]]
+echo "done $case_name"

@@ -9,22 +9,16 @@ source "$(dirname "$0")/xsession.sh" || exit 1
 
 start_x
 make_scratch "$exe"
-pristine=$(mktemp -d)
-# Each row starts from a copy of the folder as installed; both are scratch folders of this test.
-[[ -x "$scratch/gerapon" && -d "$pristine" && "$pristine" != "$scratch" ]] || exit 1
-cp -a "$scratch"/. "$pristine"/
-e2e_cleanup() { rm -rf "${pristine:?}"; }
+# Each row starts from a copy of the folder as installed.
+pristine=$(scratch_dir)
+copy_folder "$scratch" "$pristine"
 
-failures=0
 # The placement a row starts with: an outer size of 640 × 420 at 100, 100.
 seeded="0,-1,-1,-1,-1,100,100,740,520"
 
 # fresh: the folder as installed, with the seeded placement and nothing else.
 fresh() {
-    [[ -x "${pristine:?}/gerapon" ]] || exit 1
-    rm -rf "${scratch:?}"
-    mkdir "$scratch"
-    cp -a "$pristine"/. "$scratch"/
+    make_scratch "$pristine/gerapon"
     printf '[Bounds]\nForm1.Bounds=%s\n' "$seeded" >"$scratch/gerapon.ini"
 }
 
@@ -233,9 +227,9 @@ row() {
         wait "$game" 2>/dev/null || true
         expect=
     done
+    start_case "$name"
     if [[ -z $expect ]]; then
-        echo "FAIL $name: the set-up did not come about"
-        failures=$((failures + 1))
+        fail "the set-up did not come about"
         return
     fi
     before=$(windows_of "$game" DIALOG | paste -sd ' ')
@@ -245,7 +239,7 @@ row() {
     [[ $status == 0 ]] || problems+=("status $status")
     [[ -e "$scratch/gerapon.lock" && ! -p "$scratch/gerapon.lock" ]] && problems+=("lock left")
     [[ -n $opened ]] && problems+=("opened after the signal: ${opened%; }")
-    saved=$(sed -n 's/^Form1\.Bounds=//p' "$scratch/gerapon.ini")
+    saved=$(saved_placement "$scratch/gerapon.ini")
     case $expect in
     window\ *) [[ "$saved" == "0,-1,-1,-1,-1,${expect#window }" ]] ||
         problems+=("saved '$saved', the window was ${expect#window }") ;;
@@ -256,8 +250,7 @@ row() {
     [[ -d "$scratch/Best.dat" ]] || cmp -s "$scratch/Best.dat" "$pristine/Best.dat" ||
         problems+=("Best.dat changed")
     if ((${#problems[@]})); then
-        echo "FAIL $name: $(printf '%s; ' "${problems[@]}")$(grep -v XDG_RUNTIME "$game_log" | head -3)"
-        failures=$((failures + 1))
+        fail "$(printf '%s; ' "${problems[@]}")$(grep -v XDG_RUNTIME "$game_log" | head -3)"
     else
         echo "ok   $name: status 0, no lock, saved $saved"
     fi
@@ -297,4 +290,3 @@ table() {
 for round in $(seq "${E2E_SIGNALS_ROUNDS:-1}"); do
     table
 done
-[[ $failures -eq 0 ]]

@@ -4,11 +4,6 @@
 # a copy that was killed does not keep the next start out.
 exe=$1
 source "$(dirname "$0")/xsession.sh"
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 # snapshot: every file in the scratch folder but the console logs, with its bytes' checksum,
 # inode and time of change.
 snapshot() {
@@ -20,42 +15,42 @@ make_scratch "$exe"
 printf '\x07\0\0\0' >"$scratch/Best.dat"
 start_game
 first=$game first_window=$window
-no_box "$first" || fail "the first copy showed a box"
-[[ -f gerapon.lock ]] || fail "the first copy holds no gerapon.lock"
+no_box "$first" || fatal "the first copy showed a box"
+[[ -f gerapon.lock ]] || fatal "the first copy holds no gerapon.lock"
 before=$(snapshot)
 
 ./gerapon 2>second.txt &
 second=$!
 x_pids+=("$second")
-box=$(poll_output 15 windows_of "$second" DIALOG) || fail "the second copy showed no box"
-[[ $(xdotool getwindowname "$box") == ゲラポン ]] || fail "the box is titled $(xdotool getwindowname "$box")"
-[[ -z "$(windows_of "$second" NORMAL)" ]] || fail "the second copy opened a main window"
+box=$(poll_output 15 windows_of "$second" DIALOG) || fatal "the second copy showed no box"
+[[ $(xdotool getwindowname "$box") == ゲラポン ]] || fatal "the box is titled $(xdotool getwindowname "$box")"
+[[ -z "$(windows_of "$second" NORMAL)" ]] || fatal "the second copy opened a main window"
 echo "the second copy showed its box"
-[[ "$(snapshot)" == "$before" ]] || fail "files changed while the box was up: $(diff <(echo "$before") <(snapshot))"
+[[ "$(snapshot)" == "$before" ]] || fatal "files changed while the box was up: $(diff <(echo "$before") <(snapshot))"
 xdotool windowactivate --sync "$box" key Return
 status=0
 wait_exit "$second" || status=$?
-[[ $status -eq 1 ]] || fail "the second copy ended with status $status, not 1"
-[[ "$(snapshot)" == "$before" ]] || fail "files changed: $(diff <(echo "$before") <(snapshot))"
+[[ $status -eq 1 ]] || fatal "the second copy ended with status $status, not 1"
+[[ "$(snapshot)" == "$before" ]] || fatal "files changed: $(diff <(echo "$before") <(snapshot))"
 echo "the second copy ended with status 1 and touched no file"
 
 # The first plays on: its record is its own and it still writes it.
-kill -0 "$first" || fail "the first copy ended"
-[[ $(od -An -tx1 Best.dat) == " 07 00 00 00" ]] || fail "the record changed: $(od -An -tx1 Best.dat)"
-reset_record "$first_window" || fail "the first copy's menu did not answer"
-poll 5 bash -c '[[ $(od -An -tx1 Best.dat) == " 00 00 00 00" ]]' || fail "the first copy did not write its record"
-end_game || fail "the first copy did not end cleanly"
-[[ ! -e gerapon.lock ]] || fail "gerapon.lock left after a clean end"
+kill -0 "$first" || fatal "the first copy ended"
+[[ $(od -An -tx1 Best.dat) == " 07 00 00 00" ]] || fatal "the record changed: $(od -An -tx1 Best.dat)"
+reset_record "$first_window" || fatal "the first copy's menu did not answer"
+poll 5 bash -c '[[ $(od -An -tx1 Best.dat) == " 00 00 00 00" ]]' || fatal "the first copy did not write its record"
+end_game || fatal "the first copy did not end cleanly"
+[[ ! -e gerapon.lock ]] || fatal "gerapon.lock left after a clean end"
 echo "the first copy kept its record, wrote it and ended cleanly"
 
 # Killed, as in a crash: the lock stays behind, and the next start takes it over.
 start_game
 kill -9 "$game"
 wait "$game" 2>/dev/null || true
-[[ -f gerapon.lock ]] || fail "no lock left by the killed copy"
+[[ -f gerapon.lock ]] || fatal "no lock left by the killed copy"
 start_game
-[[ -n "$(windows_of "$game" NORMAL)" ]] || fail "the start after a crash showed no main window"
-no_box "$game" || fail "the start after a crash showed a box"
+[[ -n "$(windows_of "$game" NORMAL)" ]] || fatal "the start after a crash showed no main window"
+no_box "$game" || fatal "the start after a crash showed a box"
 end_game
 echo "a lock left by a killed copy did not keep the next start out"
 
@@ -64,19 +59,19 @@ echo "a lock left by a killed copy did not keep the next start out"
 rm -f gerapon.lock
 mkfifo gerapon.lock
 # The box comes before the main window, which appears once it is dismissed.
-game_log=$(mktemp)
+game_log=$(scratch_file)
 ./gerapon 2>"$game_log" &
 game=$!
 x_pids+=("$game")
-box=$(poll_output 10 boxes "$game") || fail "no box about the FIFO named gerapon.lock: start-up held up"
-[[ -z "$(windows_of "$game" NORMAL)" ]] || fail "the main window showed before the box"
+box=$(poll_output 10 boxes "$game") || fatal "no box about the FIFO named gerapon.lock: start-up held up"
+[[ -z "$(windows_of "$game" NORMAL)" ]] || fatal "the main window showed before the box"
 grep -qF "$scratch/gerapon.lock を開けません: 通常のファイルではありません" "$game_log" ||
-    fail "the box did not name the lock: $(cat "$game_log")"
+    fatal "the box did not name the lock: $(cat "$game_log")"
 xdotool windowactivate --sync "$box" key Return
-window=$(poll_output 15 windows_of "$game" NORMAL) || fail "no main window after the box"
+window=$(poll_output 15 windows_of "$game" NORMAL) || fatal "no main window after the box"
 poll 5 bash -c '[[ -z "$(xdotool search --onlyvisible --pid "$1" --name "^ゲラポン\$" 2>/dev/null |
-    grep -v "^$2\$")" ]]' _ "$game" "$window" || fail "the box did not close"
-[[ -p gerapon.lock ]] || fail "the FIFO named gerapon.lock was replaced"
-end_game || fail "the game with a FIFO for a lock did not end cleanly"
-[[ -p gerapon.lock ]] || fail "the FIFO named gerapon.lock was removed at the end"
+    grep -v "^$2\$")" ]]' _ "$game" "$window" || fatal "the box did not close"
+[[ -p gerapon.lock ]] || fatal "the FIFO named gerapon.lock was replaced"
+end_game || fatal "the game with a FIFO for a lock did not end cleanly"
+[[ -p gerapon.lock ]] || fatal "the FIFO named gerapon.lock was removed at the end"
 echo "a FIFO named gerapon.lock: refused at once with a box, left in place"

@@ -1,5 +1,6 @@
 # Shared by the end-to-end tests: a private X server with a window manager, and a scratch copy
-# of the runnable folder. Source it; it cleans up after itself on exit.
+# of the runnable folder. Source it; it ends the programs it started when the test ends (a
+# clean-up the test gave `at_exit` before sourcing it runs after that).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/support/check.sh"
 # The X server, the window tools and ImageMagick for the screenshots.
@@ -10,12 +11,9 @@ x_cleanup() {
     local p
     for p in "${x_pids[@]}"; do kill "$p" 2>/dev/null || true; done
     for p in "${x_pids[@]}"; do wait "$p" 2>/dev/null || true; done
-    [[ -n "${scratch:-}" ]] && rm -rf "$scratch"
-    # a test's own clean-up, once its programs have ended
-    if declare -F e2e_cleanup >/dev/null; then e2e_cleanup; fi
     return 0
 }
-trap x_cleanup EXIT
+at_exit x_cleanup
 
 # start_x [WxH [WINDOW_MANAGER...]]: Xvfb on the first free display, then the window manager's
 # command (openbox unless given). Another X server may take a display number between the look
@@ -54,14 +52,15 @@ start_x() {
         kill "$wmpid" "$xpid" 2>/dev/null || true
         wait "$wmpid" "$xpid" 2>/dev/null || true
     done
-    echo "no X server with a window manager could be started" >&2
-    return 1
+    fatal "no X server with a window manager could be started"
 }
 
-# make_scratch EXE: a scratch folder holding a copy of the executable and its data files.
+# make_scratch EXE: sets `scratch` to a new scratch folder holding a copy of the executable and
+# its data files; the one it named before goes.
 make_scratch() {
-    scratch=$(mktemp -d)
-    cp -a "$(dirname "$1")"/. "$scratch"/
+    [[ -z ${scratch:-} ]] || drop_scratch "$scratch"
+    scratch=$(scratch_dir)
+    copy_folder "$(dirname "$1")" "$scratch"
     rm -f "$scratch"/*.ini "$scratch"/gerapon.lock
 }
 
@@ -133,7 +132,7 @@ start_game() {
 launch() {
     local dir=$1
     shift
-    game_log=$(mktemp)
+    game_log=$(scratch_file)
     (cd "$dir" && exec "$@") 2>"$game_log" &
     game=$!
     x_pids+=("$game")
@@ -247,7 +246,7 @@ centred() {
 # menu bar), as RRGGBB.
 colour() {
     local shot height
-    shot=$(mktemp --suffix=.png)
+    shot=$(scratch_file .png)
     import -window "$1" "$shot"
     height=$(identify -format %h "$shot")
     convert "$shot" -format "%[hex:u.p{$2,$((height - 313 + $3))}]" info:- | cut -c1-6
@@ -267,7 +266,7 @@ wait_colour() {
         fi
         sleep 0.2
     done
-    echo "FAIL: pixel $2,$3 is $got, waited for $4" >&2
+    echo "pixel $2,$3 is $got, waited for $4" >&2
     return 1
 }
 

@@ -1,15 +1,120 @@
-# What a shell test cannot run without. Source it.
+# What every shell test shares: how it reports, its scratch folders, what it cannot run
+# without, and reading the placement the game saved. Source it first: it cleans up when the
+# test ends, whatever ends it.
 #
-# A test that lacks a tool (or root) is skipped with the code ctest reads as "skipped" (77), so
-# that a build machine with only the build's own packages runs what it can. Where everything is
-# installed (`make test`, GERAPON_TESTS_NO_SKIP=1) a skip would hide a test that never ran: it
-# fails instead.
+# Reporting: `fail MESSAGE` reports "FAIL: MESSAGE" ("FAIL CASE: MESSAGE" after `start_case
+# CASE`) on standard error, and the test goes on; `fatal MESSAGE` reports the same way and ends
+# the test at once, for a step the rest cannot do without. A test that reported a failure ends
+# failed, with a line saying how many, however it ends; one that a failing command stopped
+# (set -e) says so too.
+#
+# Scratch: `scratch_dir` and `scratch_file` make folders and files inside one folder of the
+# test's own, which goes when the test ends. `copy_folder` copies only into it, and never from
+# an empty path or the root folder: an empty variable in `cp -a "$from"/. …` copies the whole
+# file system. `at_exit` adds a clean-up of the test's own.
+#
+# Skipping: a test that lacks a tool (or root) is skipped with the code ctest reads as
+# "skipped" (77), so that a build machine with only the build's own packages runs what it can.
+# Where everything is installed (`make test`, GERAPON_TESTS_NO_SKIP=1) a skip would hide a test
+# that never ran: it fails instead.
+
+# Sourced once, also when a test's own support sources it again (tests/xsession.sh).
+[[ -z ${check_root:-} ]] || return 0
+
+# The test's own folder, holding every scratch folder and file and the count of failures.
+# Others may pass through it to a folder given to them (tests/support/as-player), not list it.
+if ! check_root=$(mktemp -d) || ! check_root=$(realpath -- "$check_root") ||
+    ! chmod 711 "$check_root" || ! : >"$check_root/.failures"; then
+    echo "FAIL: no scratch folder for the test" >&2
+    exit 1
+fi
+check_cleanups=()
+case_name=
+
+# start_case [NAME]: the case the next failures belong to (in `case_name`); none without NAME.
+start_case() {
+    case_name=${1:-}
+}
+
+# fail MESSAGE...: reports a failed check; the test goes on, and ends failed.
+fail() {
+    echo "FAIL${case_name:+ $case_name}: $*" >&2
+    # Counted in a file, so that a failure in a subshell (a command substitution, a pipeline)
+    # counts too.
+    echo >>"$check_root/.failures"
+}
+
+# fatal MESSAGE...: reports a failure and ends the test (in a subshell, the subshell).
+fatal() {
+    fail "$@"
+    exit 1
+}
+
+# failure_count: how many failures were reported so far.
+failure_count() {
+    wc -l <"$check_root/.failures"
+}
+
+# at_exit COMMAND: runs COMMAND when the test ends, before the scratch folders go; the latest
+# given runs first.
+at_exit() {
+    check_cleanups=("$1" "${check_cleanups[@]}")
+}
+
+check_end() {
+    local status=$? cleanup failures
+    for cleanup in "${check_cleanups[@]}"; do
+        "$cleanup" || echo "clean-up $cleanup failed" >&2
+    done
+    failures=$(failure_count 2>/dev/null) || failures="an unknown number of"
+    if [[ -n $check_root && $check_root != / ]]; then
+        rm -rf -- "$check_root" || echo "could not remove $check_root" >&2
+    fi
+    if [[ $failures != 0 ]]; then
+        echo "${0##*/}: $failures check(s) failed" >&2
+        ((status != 0 && status != 77)) || status=1
+    elif ((status != 0 && status != 77)); then
+        echo "FAIL: stopped by a failing command (status $status)" >&2
+    fi
+    exit "$status"
+}
+trap check_end EXIT
+
+# scratch_dir [TEMPLATE]: makes a scratch folder (named after TEMPLATE, as mktemp takes it) and
+# prints its path.
+scratch_dir() {
+    mktemp -d -p "$check_root" ${1:+"$1"} || fatal "no scratch folder"
+}
+
+# scratch_file [SUFFIX]: makes an empty scratch file (its name ending in SUFFIX) and prints its
+# path.
+scratch_file() {
+    mktemp -p "$check_root" ${1:+--suffix="$1"} || fatal "no scratch file"
+}
+
+# in_scratch PATH: whether PATH lies inside the test's own folder.
+in_scratch() {
+    [[ -n $1 && $(realpath -m -- "$1") == "$check_root"/?* ]]
+}
+
+# drop_scratch DIR: removes a scratch folder before the test ends.
+drop_scratch() {
+    in_scratch "$1" || fatal "refused to remove '$1': not a scratch folder of this test"
+    rm -rf -- "$1"
+}
+
+# copy_folder FROM TO: copies all FROM holds into the scratch folder TO, keeping modes, times
+# and links.
+copy_folder() {
+    [[ -n $1 && $(realpath -m -- "$1") != / ]] || fatal "refused to copy from '$1'"
+    in_scratch "$2" || fatal "refused to copy into '$2': not a scratch folder of this test"
+    cp -a -- "$1"/. "$2"/
+}
 
 # skip REASON: ends the test as skipped, or as failed under GERAPON_TESTS_NO_SKIP.
 skip() {
     if [[ -n ${GERAPON_TESTS_NO_SKIP:-} ]]; then
-        echo "FAIL: cannot run here: $1 (every test must run: GERAPON_TESTS_NO_SKIP is set)" >&2
-        exit 1
+        fatal "cannot run here: $1 (every test must run: GERAPON_TESTS_NO_SKIP is set)"
     fi
     echo "SKIP: $1"
     exit 77
@@ -22,4 +127,13 @@ need() {
         command -v "$c" >/dev/null 2>&1 || missing+=("$c")
     done
     ((${#missing[@]} == 0)) || skip "not installed: ${missing[*]}"
+}
+
+# saved_placement [INI]: the value of Form1.Bounds in the [Bounds] section of a gerapon.ini in
+# UTF-8 (standard input without INI), its lines ending in LF, CR LF or CR; a line for each such
+# key. Nothing when there is no such file.
+saved_placement() {
+    if (($#)) && [[ ! -f $1 ]]; then return 0; fi
+    tr '\r' '\n' <"${1:-/dev/stdin}" | awk '/^\[/ { bounds = ($0 == "[Bounds]"); next }
+        bounds && index($0, "Form1.Bounds=") == 1 { print substr($0, 14) }'
 }
