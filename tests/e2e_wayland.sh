@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # On native Wayland (a headless weston, Qt drawing the window's frame itself), at scales 1 and 2:
 # starts keep the same size, with the ground strip whole and nothing under it, and a SIGTERM
-# saves the placement.
+# saves the placement. Each start waits for a screen with no window on it, so that what is
+# measured is always the window just started.
 exe=$1
 set -euo pipefail
 
@@ -26,8 +27,20 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export WAYLAND_DISPLAY=gerapon-e2e
 unset DISPLAY
-weston --backend=headless-backend.so --use-pixman --debug --width=2048 --height=1536 \
-    --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$work/weston.log" 2>&1 &
+# No animations: a closed window would otherwise fade out over the next start for half a second,
+# and be measured. No panel, and one background colour: a screen with no window on it is a
+# screen of one colour.
+cat >"$work/weston.ini" <<'END'
+[shell]
+close-animation=none
+startup-animation=none
+animation=none
+focus-animation=none
+panel-position=none
+background-color=0xff336699
+END
+weston --config="$work/weston.ini" --backend=headless-backend.so --use-pixman --debug \
+    --width=2048 --height=1536 --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$work/weston.log" 2>&1 &
 pids+=($!)
 for i in $(seq 100); do
     [[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]] && break
@@ -41,19 +54,37 @@ cp -a "$(dirname "$exe")"/. "$scratch"/
 rm -f "$scratch"/*.ini "$scratch"/gerapon.lock
 mkdir "$work/shots"
 
+# screenshot: the whole screen as a picture file's name; nothing when weston took none.
+screenshot() {
+    rm -f "$work"/shots/*.png
+    (cd "$work/shots" && weston-screenshooter >/dev/null 2>&1) || return 0
+    ls "$work"/shots/*.png 2>/dev/null | head -n 1
+}
+
 # ground: the ground strip's box on the screen, "WxH+X+Y"; empty while none shows.
 ground() {
     local shot
-    rm -f "$work"/shots/*.png
-    (cd "$work/shots" && weston-screenshooter >/dev/null 2>&1) || return 0
-    shot=$(ls "$work"/shots/*.png 2>/dev/null | head -n 1)
+    shot=$(screenshot)
     [[ -n "$shot" ]] || return 0
     convert "$shot" -fill white +opaque '#800000' -format '%@' info:- 2>/dev/null |
         grep -v '^0x0' || true
 }
 
-# start: the game on Wayland from its folder; waits until its ground strip shows.
+# bare: whether the screen shows no window at all, not even one on its way out.
+bare() {
+    local shot
+    shot=$(screenshot)
+    [[ -n "$shot" && "$(convert "$shot" -format '%k' info:- 2>/dev/null)" == 1 ]]
+}
+
+# start: the game on Wayland from its folder, once no window is on the screen; waits until its
+# ground strip shows.
 start() {
+    for i in $(seq 50); do
+        bare && break
+        sleep 0.2
+    done
+    bare || fail "a window is still on the screen before the next start"
     (cd "$scratch" && QT_QPA_PLATFORM=wayland exec ./gerapon) 2>"$work/game.log" &
     game=$!
     pids+=("$game")
