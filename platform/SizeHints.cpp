@@ -26,5 +26,7 @@ protected:
 } // namespace
 
 void SizeHints::install() {
-    qGuiApp->installEventFilter(new BaseSizeSetter(qGuiApp));
+    // Only the X window manager reads a base size; other platforms may not take one at all.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        qGuiApp->installEventFilter(new BaseSizeSetter(qGuiApp));
 }

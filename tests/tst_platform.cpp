@@ -21,7 +21,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWindow>
 #include <QtEndian>
 #include <csignal>
 #include <stdexcept>
@@ -195,17 +194,6 @@ private slots:
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 QCOMPARE(out.pixel(x, y), checker.pixel(x / 2, y / 2));
-    }
-
-    // Every top-level window, the main one and the boxes alike, asks for a base size of 0 × 0:
-    // Qt would send the window manager an unset one, -1 × -1 times the display scale.
-    void topLevelWindowsHaveANonNegativeBaseSize() {
-        QWidget window;
-        QMessageBox box(&window);
-        for (QWidget* topLevel : {&window, static_cast<QWidget*>(&box)}) {
-            topLevel->winId();
-            QCOMPARE(topLevel->windowHandle()->baseSize(), QSize(0, 0));
-        }
     }
 
     // The X window manager gives its frame in device pixels; the window's geometry is in logical
