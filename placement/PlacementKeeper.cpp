@@ -4,6 +4,7 @@
 #include "placement/IniLocation.h"
 #include "platform/ErrorBox.h"
 #include "platform/FrameSettler.h"
+#include "platform/NormalSize.h"
 #include "platform/core/Failure.h"
 #include "platform/core/FileError.h"
 #include "platform/core/SafeSave.h"
@@ -37,9 +38,13 @@ void PlacementKeeper::restore() {
     const IniLocation::Files files = IniLocation::forThisProgram();
     if (const QString why = SafeSave::linkRefusal(files.writeTo); !why.isEmpty())
         ErrorBox::report(FileError::message(files.writeTo, QStringLiteral("書き込めません"), why));
-    const auto items = WindowPlacement::parse(IniFile::read(files.readFrom, kSection, kKey));
-    if (!items)
-        return;
+    if (const auto items = WindowPlacement::parse(IniFile::read(files.readFrom, kSection, kKey)))
+        apply(*items);
+    // Watched from the size the window starts with: the one restored, or the form's.
+    NormalSize::of(*m_window);
+}
+
+void PlacementKeeper::apply(const WindowPlacement::Items& items) {
     FrameSettler& settler = FrameSettler::of(*m_window);
     const QMargins frame = settler.frame();
     WindowPlacement current = WindowPlacement::of(*m_window, frame);
@@ -55,7 +60,7 @@ void PlacementKeeper::restore() {
     const QScreen* screen =
         m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
     const QSize maximum = screen ? screen->availableGeometry().size() : minimum;
-    WindowPlacement placement = current.merged(*items).sane(current, minimum, maximum);
+    WindowPlacement placement = current.merged(items).sane(current, minimum, maximum);
     // Only the three states exist. A saved minimized state is left out unless asked for.
     if (placement.state < WindowPlacement::Normal || placement.state > WindowPlacement::Maximized ||
         (placement.state == WindowPlacement::Minimized && !m_resumeMinimized))
@@ -74,7 +79,12 @@ void PlacementKeeper::restore() {
 void PlacementKeeper::save() {
     const QString file = IniLocation::forThisProgram().writeTo;
     QDir().mkpath(QFileInfo(file).absolutePath()); // the state folder may not exist yet
-    WindowPlacement placement = WindowPlacement::of(*m_window, FrameSettler::of(*m_window).frame());
+    const QMargins frame = FrameSettler::of(*m_window).frame();
+    WindowPlacement placement = WindowPlacement::of(*m_window, frame);
+    // The normal rectangle keeps its place and takes the size the player chose.
+    const QSize outer = NormalSize::of(*m_window).size().grownBy(frame);
+    placement.right = placement.left + outer.width();
+    placement.bottom = placement.top + outer.height();
     placement.minPosition = m_minPosition;
     placement.maxPosition = m_maxPosition;
     IniFile::write(file, kSection, kKey, placement.toString());

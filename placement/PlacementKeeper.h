@@ -40,6 +40,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void apply(const WindowPlacement::Items& items);
     void save();
 
     QWidget* m_window;
