@@ -1,6 +1,7 @@
 #include "platform/FrameSettler.h"
 
 #include "platform/ScreenCentre.h"
+#include "platform/SizeHints.h"
 #include "platform/WindowFrame.h"
 
 #include <QEvent>
@@ -94,8 +95,11 @@ void FrameSettler::settle() {
         return;
     // Until the window is first exposed: on Wayland, at a fractional frame (Qt's 3-pixel borders
     // at 200 %), Qt may round the size it was given up once more as it frames the window.
-    if (m_outerSize && m_window->size() != m_outerSize->shrunkBy(real))
-        m_window->resize(m_outerSize->shrunkBy(real));
+    if (const QSize inner = m_outerSize ? m_outerSize->shrunkBy(real) : QSize();
+        inner.isValid() && m_window->size() != inner) {
+        SizeHints::allow(*m_watched, inner);
+        m_window->resize(inner);
+    }
     if (m_centred && WindowFrame::programPlacesWindows()) {
         centreOnScreen(*m_window, real);
         m_centred = false;
@@ -133,6 +137,8 @@ void FrameSettler::restoreNormal() {
     m_maximize = Maximize::None;
     if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
         return;
-    if (m_normal.isValid())
+    if (m_normal.isValid()) {
+        SizeHints::allow(*m_watched, m_normal.size());
         m_window->setGeometry(m_normal);
+    }
 }
