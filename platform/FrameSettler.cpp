@@ -14,6 +14,10 @@ namespace {
 // How long a window manager is given to maximize a window shown at its normal size.
 constexpr int kMaximizeWaitMs = 250;
 
+// How long, and in what steps, a hidden window is waited for to be let go by the window manager.
+constexpr int kWithdrawWaitMs = 1000;
+constexpr int kWithdrawStepMs = 10;
+
 } // namespace
 
 FrameSettler& FrameSettler::of(QWidget& window) {
@@ -129,8 +133,19 @@ void FrameSettler::firstShownMaximized() {
         m_maximize = Maximize::None;
         m_window->hide();
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
-        m_window->show();
+        showOnceWithdrawn(kWithdrawWaitMs / kWithdrawStepMs);
     });
+}
+
+void FrameSettler::showOnceWithdrawn(int triesLeft) {
+    // Shown again before the window manager has let go of the hidden window, it may keep the
+    // state it had (xfwm4 does).
+    if (triesLeft > 0 && WindowFrame::isHeld(m_watched)) {
+        QTimer::singleShot(kWithdrawStepMs, this,
+                           [this, triesLeft] { showOnceWithdrawn(triesLeft - 1); });
+        return;
+    }
+    m_window->show();
 }
 
 void FrameSettler::restoreNormal() {

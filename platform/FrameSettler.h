@@ -43,6 +43,7 @@ private:
     void settle();
     void firstShownMaximized();
     void restoreNormal();
+    void showOnceWithdrawn(int triesLeft);
 
     QWidget* m_window;
     QPointer<QWindow> m_watched;

@@ -69,6 +69,13 @@ public:
         return std::find(atoms, atoms + count, feature) != atoms + count;
     }
 
+    // Whether the window manager keeps `window` in a state other than withdrawn (WM_STATE).
+    bool managed(xcb_window_t window) const {
+        const auto reply = property(window, m_wmState, m_wmState, 2);
+        return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4 &&
+               *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) != 0;
+    }
+
     // Whether the running window manager tells each window its frame in _NET_FRAME_EXTENTS.
     bool managerTellsFrames() const { return managerSupports(m_extents); }
 
@@ -102,7 +109,8 @@ private:
     explicit X11(xcb_connection_t* c)
         : m_c(c), m_root(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root),
           m_extents(atom("_NET_FRAME_EXTENTS")), m_request(atom("_NET_REQUEST_FRAME_EXTENTS")),
-          m_check(atom("_NET_SUPPORTING_WM_CHECK")), m_supported(atom("_NET_SUPPORTED")) {}
+          m_check(atom("_NET_SUPPORTING_WM_CHECK")), m_supported(atom("_NET_SUPPORTED")),
+          m_wmState(atom("WM_STATE")) {}
 
     static std::optional<X11> connect() {
         if (!onX11())
@@ -139,7 +147,7 @@ private:
 
     xcb_connection_t* m_c;
     xcb_window_t m_root;
-    xcb_atom_t m_extents, m_request, m_check, m_supported;
+    xcb_atom_t m_extents, m_request, m_check, m_supported, m_wmState;
     bool m_deaf = false;
 };
 
@@ -167,7 +175,16 @@ bool framedOnX11(QWindow* window) {
     return x11->extents(xcb_window_t(window->winId())) || !x11->managerTellsFrames();
 }
 
+bool heldOnX11(QWindow* window) {
+    X11* x11 = X11::get();
+    return x11 && x11->managed(xcb_window_t(window->winId()));
+}
+
 #else
+
+bool heldOnX11(QWindow*) {
+    return false;
+}
 
 std::optional<QMargins> toldByManager(QWindow*, bool) {
     return std::nullopt;
@@ -207,6 +224,10 @@ QMargins margins(QWindow* window) {
     if (isKnown(window) && window->windowStates() == Qt::WindowNoState)
         g_lastSeen = frame;
     return *frame;
+}
+
+bool isHeld(QWindow* window) {
+    return window && heldOnX11(window);
 }
 
 bool programPlacesWindows() {

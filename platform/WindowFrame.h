@@ -20,6 +20,10 @@ QMargins margins(QWindow* window);
 // Whether the frame around `window` is its real one: the window is shown and framed.
 bool isKnown(QWindow* window);
 
+// Whether the X window manager still holds `window`, which the program has hidden: it has not yet
+// let go of it (ICCCM's WM_STATE is still set).
+bool isHeld(QWindow* window);
+
 // Whether the program chooses where its windows stand: not on Wayland, where the compositor
 // places every window.
 bool programPlacesWindows();
