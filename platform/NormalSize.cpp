@@ -26,7 +26,7 @@ NormalSize::NormalSize(QWidget& window)
     : QObject(&window), m_window(&window), m_last(window.normalGeometry().size()) {
     m_window->winId(); // creates the native window when it does not exist yet
     m_watched = m_window->windowHandle();
-    m_watched->installEventFilter(this);
+    m_window->installEventFilter(this);
 }
 
 QSize NormalSize::size() const {
@@ -35,7 +35,7 @@ QSize NormalSize::size() const {
 }
 
 bool NormalSize::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_watched && m_watched && event->type() == QEvent::Resize &&
+    if (watched == m_window && event->type() == QEvent::Resize &&
         m_window->windowState() == Qt::WindowNoState && !laidOut())
         m_last = m_window->size();
     return false;
