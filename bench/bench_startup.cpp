@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "game/Game.h"
 #include "platform/Application.h"
+#include "platform/Fonts.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
@@ -15,6 +16,9 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
@@ -54,12 +58,23 @@ double median(std::vector<double> values) {
 
 // --- the children ---
 
-// The same form, the same pieces where the game shows them, and nothing else: no game, no
-// placement, no icon set, no fonts mapped, no window class.
+// The same form drawn as the game draws it (its fonts, its raised style, its light faces), the same
+// pieces where the game shows them, and nothing else: no game, no placement, no frame asked for,
+// no icon set, no window class, no size hints, no Qt texts in Japanese.
+void lookAsTheGame() {
+    Fonts::installSubstitutions();
+    if (QStyle* raised = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(raised);
+}
+
 class BareWindow : public QMainWindow {
 public:
     BareWindow() {
         m_ui.setupUi(this);
+        const QPalette light = style()->standardPalette();
+        setPalette(light);
+        for (QPushButton* button : findChildren<QPushButton*>())
+            button->setPalette(light);
         resize(kPlayfield.width(), m_ui.menuBar->sizeHint().height() + kPlayfield.height());
         m_ui.wall->setGeometry(Game::kWall);
         m_ui.ground->move(m_ui.ground->x(), Game::kGroundTop);
@@ -112,6 +127,7 @@ void showPainted(QWidget& window) {
 int runBare(int argc, char** argv, bool steps) {
     if (!steps) {
         QApplication app(argc, argv);
+        lookAsTheGame();
         BareWindow window;
         window.show();
         return QApplication::exec();
@@ -119,7 +135,8 @@ int runBare(int argc, char** argv, bool steps) {
     Steps timed;
     QApplication app(argc, argv);
     timed.mark("QApplication");
-    timed.mark("(no set-up)");
+    lookAsTheGame();
+    timed.mark("the game's look");
     BareWindow window;
     timed.mark("the window (form)");
     showPainted(window);

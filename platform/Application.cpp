@@ -10,32 +10,8 @@
 #include <QLocale>
 #include <QStyleFactory>
 #include <QTranslator>
-#include <QWindow>
 
 namespace Application {
-
-namespace {
-
-// Gives the windows the icon set once the first of them is on the screen. Decoded and sent to the
-// X server before, its eight pictures (360 KB) held up the first showing by a tenth of its time;
-// a moment later, the task bar shows the same icon.
-class IconOnceShown : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose)
-            if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed()) {
-                qApp->removeEventFilter(this);
-                QApplication::setWindowIcon(icon());
-                deleteLater();
-            }
-        return false;
-    }
-};
-
-} // namespace
 
 void setUp() {
     QApplication::setApplicationName(QStringLiteral("ゲラポン"));
@@ -43,7 +19,7 @@ void setUp() {
     QGuiApplication::setDesktopFileName(QStringLiteral("jp.gerapon.Gerapon"));
     WindowClass::install();
     SizeHints::install();
-    qApp->installEventFilter(new IconOnceShown(qApp));
+    QApplication::setWindowIcon(icon());
     Fonts::installSubstitutions();
     // Raised, bevelled button faces: the playfield's panels and buttons are drawn for them.
     if (QStyle* raised = QStyleFactory::create(QStringLiteral("Windows")))

@@ -58,8 +58,7 @@ public:
     // manager's check window, and that window names itself: a manager that has ended leaves the
     // root naming a window that is gone.
     bool managerSupports(xcb_atom_t feature) const {
-        const auto checkWindow = windowIn(m_root, m_check);
-        if (!checkWindow || windowIn(*checkWindow, m_check) != checkWindow)
+        if (!checkWindow())
             return false;
         const auto reply = property(m_root, m_supported, XCB_ATOM_ATOM, 4096);
         if (!reply || reply->format != 32)
@@ -79,11 +78,17 @@ public:
     // Whether the running window manager tells each window its frame in _NET_FRAME_EXTENTS.
     bool managerTellsFrames() const { return managerSupports(m_extents); }
 
-    // An EWMH window manager answers _NET_REQUEST_FRAME_EXTENTS by setting _NET_FRAME_EXTENTS on
-    // the unmapped window to the frame it would give it. Some list the request and never answer
-    // it (fluxbox): one that let the wait run out once is not asked again, so that no later
-    // window waits for it.
-    std::optional<QMargins> askFrame(xcb_window_t window) {
+    // The frame the window manager will give `window`: for a main window, the one it gave the
+    // last main window of the game (see seen()). Otherwise it is asked: an EWMH window manager
+    // answers _NET_REQUEST_FRAME_EXTENTS by setting _NET_FRAME_EXTENTS on the unmapped window to
+    // the frame it would give it. Some list the request and never answer it (fluxbox): one that
+    // let the wait run out once is not asked again, so that no later window waits for it.
+    std::optional<QMargins> frameFor(xcb_window_t window, bool mainWindow) {
+        if (!checkWindow())
+            return std::nullopt;
+        if (mainWindow)
+            if (const auto noted = note())
+                return noted;
         if (m_deaf || !managerSupports(m_request))
             return std::nullopt;
         xcb_client_message_event_t message{};
@@ -105,12 +110,29 @@ public:
         return std::nullopt;
     }
 
+    // The frame, in device pixels, the window manager gave a main window of the game. Noted on
+    // the root window for the window manager that runs, so that the next start in this X session
+    // neither waits for an answer (some never come) nor is corrected once framed; gone with the
+    // session, and worthless once another window manager runs. A frame that changed (another
+    // theme) is noted again.
+    void seen(QMargins frame, bool mainWindow) {
+        if (!mainWindow || note() == frame)
+            return;
+        if (const auto manager = checkWindow()) {
+            const uint32_t noted[5] = {*manager, uint32_t(frame.left()), uint32_t(frame.right()),
+                                       uint32_t(frame.top()), uint32_t(frame.bottom())};
+            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_root, m_note, XCB_ATOM_CARDINAL, 32,
+                                5, noted);
+            m_noted = frame;
+        }
+    }
+
 private:
     explicit X11(xcb_connection_t* c)
         : m_c(c), m_root(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root),
           m_extents(atom("_NET_FRAME_EXTENTS")), m_request(atom("_NET_REQUEST_FRAME_EXTENTS")),
           m_check(atom("_NET_SUPPORTING_WM_CHECK")), m_supported(atom("_NET_SUPPORTED")),
-          m_wmState(atom("WM_STATE")) {}
+          m_wmState(atom("WM_STATE")), m_note(atom("_GERAPON_MAIN_WINDOW_FRAME")) {}
 
     static std::optional<X11> connect() {
         if (!onX11())
@@ -137,6 +159,29 @@ private:
                 &std::free};
     }
 
+    // The running window manager's check window: the root names it, and it names itself. A
+    // manager that has ended leaves the root naming a window that is gone.
+    std::optional<xcb_window_t> checkWindow() const {
+        const auto named = windowIn(m_root, m_check);
+        if (!named || windowIn(*named, m_check) != named)
+            return std::nullopt;
+        return named;
+    }
+
+    // The noted frame for the window manager that runs, read once.
+    std::optional<QMargins> note() {
+        if (m_noteRead)
+            return m_noted;
+        m_noteRead = true;
+        const auto reply = property(m_root, m_note, XCB_ATOM_CARDINAL, 5);
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 20)
+            return std::nullopt;
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+        if (v[0] == checkWindow())
+            m_noted = QMargins(int(v[1]), int(v[3]), int(v[2]), int(v[4]));
+        return m_noted;
+    }
+
     // The window a property of `window` names, if it names one.
     std::optional<xcb_window_t> windowIn(xcb_window_t window, xcb_atom_t name) const {
         const auto reply = property(window, name, XCB_ATOM_WINDOW, 1);
@@ -147,19 +192,29 @@ private:
 
     xcb_connection_t* m_c;
     xcb_window_t m_root;
-    xcb_atom_t m_extents, m_request, m_check, m_supported, m_wmState;
+    xcb_atom_t m_extents, m_request, m_check, m_supported, m_wmState, m_note;
     bool m_deaf = false;
+    bool m_noteRead = false;
+    std::optional<QMargins> m_noted;
 };
 
-// The frame the X window manager has told the window or now tells it, in logical pixels.
+// A main window, as against a dialog, a menu or a tool window: framed alike by a window manager.
+bool isMainWindow(const QWindow& window) {
+    return window.type() == Qt::Window;
+}
+
+// The frame the X window manager has told the window or now tells it, in logical pixels. A frame
+// told of a window it has framed is noted.
 std::optional<QMargins> toldByManager(QWindow* window, bool ask) {
     X11* x11 = X11::get();
     if (!x11)
         return std::nullopt;
     const auto id = xcb_window_t(window->winId());
     auto told = x11->extents(id);
+    if (told && window->isExposed() && window->windowStates() == Qt::WindowNoState)
+        x11->seen(*told, isMainWindow(*window));
     if (!told && ask)
-        told = x11->askFrame(id);
+        told = x11->frameFor(id, isMainWindow(*window));
     if (!told)
         return std::nullopt;
     return logical(*told, window->devicePixelRatio());

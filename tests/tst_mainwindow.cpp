@@ -173,12 +173,9 @@ private slots:
     }
     void cleanup() { m_form.reset(); }
 
-    // The main window shows the desktop's icon set once it is on the screen; no smaller picture
-    // of its own stands in.
+    // The main window shows the desktop's icon set; no smaller picture of its own stands in.
     void windowCarriesTheWholeIconSet() {
         start();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         QCOMPARE(m_form->windowIcon().availableSizes().size(), int(Application::kIconSizes.size()));
         QCOMPARE(m_form->windowIcon().availableSizes().last(), QSize(256, 256));
     }

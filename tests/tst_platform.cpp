@@ -115,12 +115,8 @@ private slots:
     }
 
     // Every window carries the whole icon set the desktop entry installs, picture for picture.
-    // It is given once the first window is on the screen.
     void windowIconIsTheDesktopSet() {
-        QWidget window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QIcon icon = window.windowIcon();
+        const QIcon icon = QApplication::windowIcon();
         QList<QSize> sizes;
         for (int side : Application::kIconSizes)
             sizes << QSize(side, side);
