@@ -75,6 +75,8 @@ bool FrameSettler::eventFilter(QObject* watched, QEvent* event) {
         if (m_maximize == Maximize::Expected && m_watched->isExposed())
             firstShownMaximized();
         if (m_watched->windowStates() == Qt::WindowNoState) {
+            if (!m_settled && m_watched->isExposed())
+                WindowFrame::noteFirstFrame(m_watched);
             settle();
             // The frame may change later (another theme, another window manager): keep the last
             // one seen, for when the window has been unframed.

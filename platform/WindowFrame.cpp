@@ -203,16 +203,13 @@ bool isMainWindow(const QWindow& window) {
     return window.type() == Qt::Window;
 }
 
-// The frame the X window manager has told the window or now tells it, in logical pixels. A frame
-// told of a window it has framed is noted.
+// The frame the X window manager has told the window or now tells it, in logical pixels.
 std::optional<QMargins> toldByManager(QWindow* window, bool ask) {
     X11* x11 = X11::get();
     if (!x11)
         return std::nullopt;
     const auto id = xcb_window_t(window->winId());
     auto told = x11->extents(id);
-    if (told && window->isExposed() && window->windowStates() == Qt::WindowNoState)
-        x11->seen(*told, isMainWindow(*window));
     if (!told && ask)
         told = x11->frameFor(id, isMainWindow(*window));
     if (!told)
@@ -230,6 +227,14 @@ bool framedOnX11(QWindow* window) {
     return x11->extents(xcb_window_t(window->winId())) || !x11->managerTellsFrames();
 }
 
+void noteOnX11(QWindow* window) {
+    X11* x11 = X11::get();
+    if (!x11)
+        return;
+    if (const auto told = x11->extents(xcb_window_t(window->winId())))
+        x11->seen(*told, isMainWindow(*window));
+}
+
 bool heldOnX11(QWindow* window) {
     X11* x11 = X11::get();
     return x11 && x11->managed(xcb_window_t(window->winId()));
@@ -240,6 +245,8 @@ bool heldOnX11(QWindow* window) {
 bool heldOnX11(QWindow*) {
     return false;
 }
+
+void noteOnX11(QWindow*) {}
 
 std::optional<QMargins> toldByManager(QWindow*, bool) {
     return std::nullopt;
@@ -279,6 +286,11 @@ QMargins margins(QWindow* window) {
     if (isKnown(window) && window->windowStates() == Qt::WindowNoState)
         g_lastSeen = frame;
     return *frame;
+}
+
+void noteFirstFrame(QWindow* window) {
+    if (window && isKnown(window))
+        noteOnX11(window);
 }
 
 bool isHeld(QWindow* window) {
