@@ -33,6 +33,15 @@ test: test-deps fuzz-build
 	GERAPON_TESTS_NO_SKIP=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(FUZZ_DIR) -L fuzz --output-on-failure -j $(JOBS)
 
+# The game under KWin and mutter (each on X11 and on Wayland) and sway, which are too large to
+# install for every test run: a table of what each did (tests/desktops.sh; README.md).
+.PHONY: test-desktops
+test-desktops:
+	scripts/install-deps --desktops
+	$(CONFIGURE)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target gerapon rundata
+	tests/desktops.sh $(RUN_DIR)/gerapon
+
 # The sources as the committed .clang-format writes them, and clean under the committed
 # .clang-tidy. Apart from `make test`, so that a test run does not wait on lint; CI runs both.
 lint: test-deps

@@ -41,25 +41,15 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void apply(const WindowPlacement::Items& items);
     void save();
-    QMargins frameMargins();
-    void settleRefusedMaximize();
-    void settleFrame();
 
     QWidget* m_window;
     std::optional<IniLocation::Files> m_files; // where the placement was read, and is saved
     QPointer<QWindow> m_watched;               // null once Qt has deleted the native window
     bool m_enabled = true;
     bool m_resumeMinimized = false;
-    std::optional<QMargins> m_frame; // the frame last seen around the normal window
     // Restored to be saved again unchanged; none (-1, -1) when nothing was restored.
     QPoint m_minPosition{-1, -1};
     QPoint m_maxPosition{-1, -1};
-    // The size given to a window restored maximized, until its first showing tells whether the
-    // window manager maximized it.
-    std::optional<QSize> m_maximizeAsked;
-    // The outer size restored and the frame it was restored with, until the first showing shows
-    // the real frame.
-    std::optional<QSize> m_outerAsked;
-    QMargins m_frameAsked;
 };

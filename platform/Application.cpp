@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/Fonts.h"
+#include "platform/SizeHints.h"
 #include "platform/WindowClass.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ void setUp() {
     // Docks and task bars group the window with the launcher that has this desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("jp.gerapon.Gerapon"));
     WindowClass::install();
+    SizeHints::install();
     QApplication::setWindowIcon(icon());
     Fonts::installSubstitutions();
     // Raised, bevelled button faces: the playfield's panels and buttons are drawn for them.

@@ -15,8 +15,8 @@ inline constexpr std::array kIconSizes{16, 22, 24, 32, 48, 64, 128, 256};
 QIcon icon();
 
 // The title "ゲラポン" (window captions, error boxes), the desktop entry the windows belong to,
-// their X window class and icon, the font mapping, the raised look and Qt's own texts in Japanese.
-// Call once, right after the QApplication is constructed.
+// their X window class, size hints and icon, the font mapping, the raised look and Qt's own
+// texts in Japanese. Call once, right after the QApplication is constructed.
 void setUp();
 
 } // namespace Application

@@ -1,6 +1,6 @@
 #include "platform/ScreenCentre.h"
 
-#include "platform/WindowFrame.h"
+#include "platform/FrameSettler.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -8,13 +8,18 @@
 #include <algorithm>
 
 void centreOnScreen(QWidget& window) {
+    FrameSettler& settler = FrameSettler::of(window);
+    centreOnScreen(window, settler.frame());
+    settler.keepCentred();
+}
+
+void centreOnScreen(QWidget& window, QMargins frame) {
     const QScreen* screen = window.screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    const QMargins frame = WindowFrame::margins(window.windowHandle());
     // A window that starts maximized or minimized is centred at its normal size, which it takes
     // when restored. Qt forgets that size if a maximized window is given a geometry, so the state
     // is set aside meanwhile.

@@ -7,6 +7,7 @@
 #include "placement/IniFile.h"
 #include "placement/IniLocation.h"
 #include "placement/PlacementKeeper.h"
+#include "placement/WindowPlacement.h"
 #include "platform/ErrorBox.h"
 #include "platform/core/Failure.h"
 
@@ -458,6 +459,40 @@ private slots:
             QCOMPARE(run.form.size(), QSize(700, 450));
             run.close();
         }
+    }
+
+    // A window manager that lays the window out across the screen's free area (a tiling one's
+    // tile, a side it was snapped to) does not choose its size: the last size it had otherwise is
+    // saved. A size of its own again is saved as it is.
+    void layoutIsNotSavedAsTheSize() {
+        QSize frame;
+        {
+            Run run;
+            run.form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&run.form));
+            run.form.resize(600, 400);
+            frame = run.form.frameGeometry().size() - run.form.size();
+            const QSize free = run.form.screen()->availableGeometry().size();
+            run.form.resize(free.width() - frame.width(), 400);
+            QTRY_COMPARE(run.form.width(), free.width() - frame.width());
+            run.close();
+        }
+        const auto savedSize = [] {
+            const auto items = WindowPlacement::parse(
+                IniFile::read(IniLocation::besideExecutable(), "Bounds", "Form1.Bounds"));
+            return items ? QSize(*(*items)[7] - *(*items)[5], *(*items)[8] - *(*items)[6])
+                         : QSize();
+        };
+        QCOMPARE(savedSize(), QSize(600, 400) + frame);
+        {
+            Run run;
+            run.form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&run.form));
+            run.form.resize(500, 350);
+            QTRY_COMPARE(run.form.size(), QSize(500, 350));
+            run.close();
+        }
+        QCOMPARE(savedSize(), QSize(500, 350) + frame);
     }
 
     void savedState_data() {

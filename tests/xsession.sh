@@ -22,8 +22,8 @@ start_x() {
     local geometry=${1:-1024x768} n i xpid wmpid
     local wm=("${@:2}")
     ((${#wm[@]})) || wm=(openbox)
-    # every program of the command line (dbus-run-session -- xfwm4 ...)
-    need $(printf '%s\n' "${wm[@]}" | grep -v '^-')
+    # every program of the command line (dbus-run-session -- xfwm4 ..., env HOME=... fluxbox)
+    need $(printf '%s\n' "${wm[@]}" | grep -v -e '^-' -e '=')
     for n in $(seq 90 160); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
         Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp >/dev/null 2>&1 &
