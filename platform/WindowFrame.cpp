@@ -82,13 +82,17 @@ public:
     // last main window of the game (see seen()). Otherwise it is asked: an EWMH window manager
     // answers _NET_REQUEST_FRAME_EXTENTS by setting _NET_FRAME_EXTENTS on the unmapped window to
     // the frame it would give it. Some list the request and never answer it (fluxbox): one that
-    // let the wait run out once is not asked again, so that no later window waits for it.
+    // let the wait run out once is not asked again, by this start or a later one in the same X
+    // session, so that no later window waits for it.
     std::optional<QMargins> frameFor(xcb_window_t window, bool mainWindow) {
-        if (!checkWindow())
+        const auto manager = checkWindow();
+        if (!manager)
             return std::nullopt;
         if (mainWindow)
             if (const auto noted = note())
                 return noted;
+        if (!m_deaf)
+            m_deaf = windowIn(m_root, m_unanswered) == manager;
         if (m_deaf || !managerSupports(m_request))
             return std::nullopt;
         xcb_client_message_event_t message{};
@@ -107,6 +111,8 @@ public:
             QThread::usleep(500);
         } while (!deadline.hasExpired());
         m_deaf = true;
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_root, m_unanswered, XCB_ATOM_WINDOW, 32,
+                            1, &*manager);
         return std::nullopt;
     }
 
@@ -132,7 +138,8 @@ private:
         : m_c(c), m_root(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root),
           m_extents(atom("_NET_FRAME_EXTENTS")), m_request(atom("_NET_REQUEST_FRAME_EXTENTS")),
           m_check(atom("_NET_SUPPORTING_WM_CHECK")), m_supported(atom("_NET_SUPPORTED")),
-          m_wmState(atom("WM_STATE")), m_note(atom("_GERAPON_MAIN_WINDOW_FRAME")) {}
+          m_wmState(atom("WM_STATE")), m_note(atom("_GERAPON_MAIN_WINDOW_FRAME")),
+          m_unanswered(atom("_GERAPON_FRAME_REQUEST_UNANSWERED")) {}
 
     static std::optional<X11> connect() {
         if (!onX11())
@@ -192,7 +199,7 @@ private:
 
     xcb_connection_t* m_c;
     xcb_window_t m_root;
-    xcb_atom_t m_extents, m_request, m_check, m_supported, m_wmState, m_note;
+    xcb_atom_t m_extents, m_request, m_check, m_supported, m_wmState, m_note, m_unanswered;
     bool m_deaf = false;
     bool m_noteRead = false;
     std::optional<QMargins> m_noted;
