@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <memory>
@@ -66,8 +68,10 @@ private:
         const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
                           (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL,
                            ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        const int error = errno;
         if (fd >= 0)
             ::close(fd);
+        errno = error;
         return done;
     }
 
@@ -725,8 +729,14 @@ private slots:
         if (protection == "read-only") {
             QCOMPARE(::chown("Best.dat", 4242, 4343), 0);
             QCOMPARE(::chmod("Best.dat", 0444), 0);
-        } else {
-            QVERIFY(setImmutable("Best.dat", true));
+        } else if (!setImmutable("Best.dat", true)) {
+            // Root in a user namespace (a clean-chroot package build) may not set the flag,
+            // and some file systems cannot hold it.
+            const QByteArray why =
+                QByteArray("this root cannot make a file immutable here: ") + std::strerror(errno);
+            if (qEnvironmentVariableIsSet("GERAPON_TESTS_NO_SKIP"))
+                QFAIL(why.constData());
+            QSKIP(why.constData());
         }
         const auto mutableAgain = qScopeGuard([] { setImmutable("Best.dat", false); });
         m_rig = std::make_unique<GameRig>();
