@@ -109,10 +109,8 @@ exe=$tmp/root/usr/lib/games/gerapon/gerapon
 options=()
 DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS |
     grep -q -- -fcf-protection || options+=(--nocfprotection)
-# Fortify Source shows in a binary only as calls whose buffer sizes were known when compiling,
-# and the game makes none (its one log channel is qWarning): the compile flags of the game and
-# of each of its libraries say it instead.
-options+=(--nofortify)
+# Fortify Source shows in a binary only as the calls it could protect, wherever they are: the
+# compile flags of the game and of each of its libraries say it for the rest.
 for flags in "$bin"/CMakeFiles/gerapon.dir/flags.make \
     "$bin"/{app,dialogs,forms,game,placement,platform,platform/core,record}/CMakeFiles/gerapon_*.dir/flags.make; do
     grep -q -- -D_FORTIFY_SOURCE=2 "$flags" || fail "not compiled with Fortify Source: $flags"
