@@ -147,9 +147,15 @@ start_game
 framed "$window"
 poll 5 has_state "$window" MAXIMIZED_HORZ || fatal "not maximized at the third start"
 wmctrl -i -r "$(printf '0x%x' "$window")" -b remove,maximized_vert,maximized_horz
-read -r l r t b < <(frame "$window")
-poll 5 has_size "$window" $((600 - l - r)) $((400 - t - b)) ||
-    fatal "un-maximized to $(client "$window"), not a 600 x 400 frame"
+# has_outer_size ID W H: whether the frame around the window is W x H. The frame is read each
+# time: just after the request it may still be the maximized window's.
+has_outer_size() {
+    local l r t b
+    read -r l r t b < <(frame "$1")
+    has_size "$1" $(($2 - l - r)) $(($3 - t - b))
+}
+poll 5 has_outer_size "$window" 600 400 ||
+    fatal "un-maximized to $(client "$window") inside a frame of $(frame "$window"), not a 600 x 400 frame"
 end_game
 echo "a maximized start keeps its 600 x 400 normal size"
 
