@@ -25,11 +25,7 @@ x11() {
     (
         source "$here/xsession.sh"
         source "$here/wm_matrix.sh"
-        make_scratch "$exe"
-        mkdir "$scratch/home"
-        start_x 2048x1536 env HOME="$scratch/home" "$@"
-        matrix "$name at 100 %" 1 1
-        matrix "$name at 200 %" 2 2
+        matrix_under "$name" "$exe" "$@"
     ) 2>&1 | tee "$log"
     return "${PIPESTATUS[0]}"
 }

@@ -97,10 +97,7 @@ echo "run by root: nothing written under /usr, the placement in root's state fol
 mv "$folder" "$folder.away"
 echo mine >"$folder"
 chown "$user:" "$folder"
-game_log=$(scratch_file)
-(cd "$home" && exec "${as_player[@]}" "${command[@]}") 2>"$game_log" &
-game=$!
-x_pids+=("$game")
+start_in "$home" "${as_player[@]}" "${command[@]}"
 if box=$(poll_output 15 boxes "$game"); then
     [[ -z "$(windows_of "$game" NORMAL)" ]] || fail "a main window opened without a folder"
     xdotool windowactivate --sync "$box" key Return

@@ -1,14 +1,7 @@
 #!/usr/bin/env bash
-# Under fluxbox, which lists the frame request but never answers it: at 100 % and 200 %, four starts keep one
-# size, centred, with the ground strip whole; a saved maximized state; the About box centred.
-exe=$1
+# Under fluxbox, which lists the frame request but never answers it: at 100 % and 200 %, four
+# starts keep one size, centred, with the ground strip whole; a saved maximized state; the About
+# box centred.
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/wm_matrix.sh"
-
-make_scratch "$exe"
-# The window manager's own settings go to a scratch home, not the machine's.
-mkdir "$scratch/home"
-start_x 2048x1536 env HOME="$scratch/home" fluxbox
-
-matrix "fluxbox at 100 %" 1 1
-matrix "fluxbox at 200 %" 2 2
+matrix_under fluxbox "$1" fluxbox

@@ -16,11 +16,8 @@ home=$(scratch_dir)
 # play_from DIR: starts the game in DIR as the player, as the desktop would; sets `game`,
 # `game_log` and `box` (a box shown before the main window, if any) or `window`.
 play_from() {
-    game_log=$(scratch_file)
-    (cd "$1" && exec "${as_player[@]}" run env -u XDG_STATE_HOME HOME="$home" \
-        XDG_RUNTIME_DIR="$home" ./gerapon) 2>"$game_log" &
-    game=$!
-    x_pids+=("$game")
+    start_in "$1" "${as_player[@]}" run env -u XDG_STATE_HOME HOME="$home" \
+        XDG_RUNTIME_DIR="$home" ./gerapon
     box= window=
     first_window() {
         box=$(boxes "$game")
@@ -188,11 +185,7 @@ fresh_folder
 sed -e "s|@LIBDIR@|$folder|g" -e "s|@DATADIR@|$folder|g" "$src/desktop/gerapon-launcher.in" \
     >"$folder/launcher"
 chmod +x "$folder/launcher"
-game_log=$(scratch_file)
-(cd "$folder" && exec "${as_player[@]}" run env -u HOME -u XDG_DATA_HOME ./launcher) \
-    2>"$game_log" &
-game=$!
-x_pids+=("$game")
+start_in "$folder" "${as_player[@]}" run env -u HOME -u XDG_DATA_HOME ./launcher
 if box=$(poll_output 15 boxes "$game"); then
     [[ -z "$(windows_of "$game" NORMAL)" ]] || fail "a main window showed"
     xdotool windowactivate --sync "$box" key Return

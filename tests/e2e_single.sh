@@ -59,10 +59,7 @@ echo "a lock left by a killed copy did not keep the next start out"
 rm -f gerapon.lock
 mkfifo gerapon.lock
 # The box comes before the main window, which appears once it is dismissed.
-game_log=$(scratch_file)
-./gerapon 2>"$game_log" &
-game=$!
-x_pids+=("$game")
+start_in . ./gerapon
 box=$(poll_output 10 boxes "$game") || fatal "no box about the FIFO named gerapon.lock: start-up held up"
 [[ -z "$(windows_of "$game" NORMAL)" ]] || fatal "the main window showed before the box"
 grep -qF "$scratch/gerapon.lock を開けません: 通常のファイルではありません" "$game_log" ||

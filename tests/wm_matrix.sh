@@ -178,3 +178,15 @@ matrix() {
     maximized_start "$@"
     about_box "$@"
 }
+
+# matrix_under NAME EXE COMMAND...: the matrix at 100 % and 200 % for a scratch copy of EXE under
+# the X window manager COMMAND starts, its settings in a scratch home, not the machine's.
+matrix_under() {
+    local name=$1 exe=$2
+    shift 2
+    make_scratch "$exe"
+    mkdir "$scratch/home"
+    start_x 2048x1536 env HOME="$scratch/home" "$@"
+    matrix "$name at 100 %" 1 1
+    matrix "$name at 200 %" 2 2
+}

@@ -126,16 +126,22 @@ start_game() {
     window=$(wait_window ゲラポン)
 }
 
-# launch DIR COMMAND...: starts the command in DIR, as a desktop starts the game, and waits for
-# the game's main window; sets `game`, `window` and `game_log` as start_game does. COMMAND must
-# end in the game by exec, keeping its process.
-launch() {
+# start_in DIR COMMAND...: starts COMMAND in DIR, its standard error in `game_log`; sets `game`.
+# The test ends it if it has not ended by then.
+start_in() {
     local dir=$1
     shift
     game_log=$(scratch_file)
     (cd "$dir" && exec "$@") 2>"$game_log" &
     game=$!
     x_pids+=("$game")
+}
+
+# launch DIR COMMAND...: starts the command in DIR, as a desktop starts the game, and waits for
+# the game's main window; sets `game`, `window` and `game_log` as start_game does. COMMAND must
+# end in the game by exec, keeping its process.
+launch() {
+    start_in "$@"
     window=$(poll_output 15 windows_of "$game" NORMAL) || {
         echo "the game showed no main window; it said: $(cat "$game_log")" >&2
         return 1
