@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     // Before any file is read or written: a second copy leaves the folder to the first.
     SingleCopy copy(OpenFolder::current());
     if (!copy.claim()) {
-        SingleCopy::tellAlreadyRunning();
+        copy.tellAlreadyRunning();
         return 1;
     }
 

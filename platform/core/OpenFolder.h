@@ -29,6 +29,9 @@ public:
     int error() const;
     // Its path as it was opened, for messages only.
     QByteArray path() const;
+    // What names this folder on this computer whatever path it was opened by (its device and
+    // inode, as text fit for a file name), or empty when it could not be opened.
+    QByteArray identity() const;
 
 private:
     struct Handle;
