@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/SingleCopy.h"
 #include "platform/Application.h"
+#include "platform/DisplayCheck.h"
 #include "platform/Ending.h"
 #include "platform/ErrorBox.h"
 #include "platform/core/FileError.h"
@@ -37,7 +38,10 @@ int main(int argc, char** argv) {
     // --help and --version need no display: answered before the application connects to one.
     if (const std::optional<int> answered = CommandLine::answer(argc, argv))
         return *answered;
+    // Without a display: a Japanese sentence and status 1, never Qt's abort.
+    DisplayCheck::begin();
     QApplication app(argc, argv);
+    DisplayCheck::end();
     Application::setUp();
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::received, &Ending::begin);
