@@ -172,7 +172,7 @@ else
     start_broken plant
     if poll 15 shown 1; then
         find_main && fail "the main window showed before the box about gerapon.ini"
-        said "$scratch/gerapon.ini を書き込めません: ほかのユーザーのリンクです"
+        said "$scratch/gerapon.ini にはウィンドウの大きさを保存しません: ほかのユーザーのリンクです"
         xdotool windowactivate --sync "$(titled | head -n 1)" key Return
     else
         fail "no box at start about gerapon.ini: start-up blocked"

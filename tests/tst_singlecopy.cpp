@@ -9,6 +9,7 @@
 
 #include "app/SingleCopy.h"
 #include "platform/ErrorBox.h"
+#include "support/NoLocks.h"
 #include "support/TestFiles.h"
 
 #include <QDateTime>
@@ -18,42 +19,14 @@
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <cerrno>
 #include <csignal>
 #include <optional>
-#include <sys/file.h>
-#include <sys/syscall.h>
 #include <unistd.h>
-
-namespace {
-
-// A file system without locks (a network folder whose lock service does not run): while set,
-// every flock in this program fails as it does there. This definition stands in for the C
-// library's throughout the test program.
-bool g_refuseLocks = false;
-
-} // namespace
-
-extern "C" int flock(int fd, int operation) {
-    if (g_refuseLocks) {
-        errno = ENOLCK;
-        return -1;
-    }
-    return int(::syscall(SYS_flock, fd, operation));
-}
 
 namespace {
 
 const QString kPlaysUnguarded = QStringLiteral(
     "ゲラポンはこのまま起動しますが、このフォルダーで二つ目が起動するのを防げません。");
-
-// Locks refused for as long as it lives.
-struct LocksRefused {
-    LocksRefused() { g_refuseLocks = true; }
-    ~LocksRefused() { g_refuseLocks = false; }
-    LocksRefused(const LocksRefused&) = delete;
-    LocksRefused& operator=(const LocksRefused&) = delete;
-};
 
 // The player's state folder ($XDG_STATE_HOME) in a scratch folder for as long as it lives, or,
 // `usable` false, a file where it should be, so that nothing can be made there.
@@ -257,7 +230,7 @@ private slots:
         const QString otherPath = dir.path() + ".link";
         QVERIFY(QFile::link(dir.path(), otherPath));
         const auto unlink = qScopeGuard([&] { QFile::remove(otherPath); });
-        std::optional<LocksRefused> refused;
+        std::optional<NoLocks> refused;
         if (locksRefused)
             refused.emplace();
         QStringList reported;
@@ -321,7 +294,7 @@ private slots:
     // Where the file system refuses locks, having made the lock file is the lock: it names its
     // holder, keeps a second copy out, and goes when the copy ends.
     void withoutLocksMakingTheFileIsTheLock() {
-        const LocksRefused refused;
+        const NoLocks refused;
         QTemporaryDir dir;
         const QString lockPath = dir.filePath(SingleCopy::kLockName);
         std::optional<SingleCopy> first(folderAt(dir.path()));
@@ -383,7 +356,7 @@ private slots:
         QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
                                  QFileDevice::FileModificationTime));
         lock.close();
-        const LocksRefused refused;
+        const NoLocks refused;
         QStringList reported;
         ErrorBox::setSink([&reported](const QString& message) { reported << message; });
         const auto sinkBack = qScopeGuard([] { ErrorBox::setSink({}); });

@@ -525,8 +525,7 @@ private slots:
                                  << "Best.dat を読み込めません: 記録が 2 バイトしかありません";
         QTest::newRow("3 bytes") << QByteArray("\x07\x00\x00", 3) << 0
                                  << "Best.dat を読み込めません: 記録が 3 バイトしかありません";
-        QTest::newRow("empty") << QByteArray("") << 0
-                               << "Best.dat を読み込めません: 記録が 0 バイトしかありません";
+        QTest::newRow("empty") << QByteArray("") << 0 << "Best.dat を読み込めません: 記録が空です";
     }
     void bestRecordOnLoad() {
         QFETCH(QByteArray, file);
