@@ -358,8 +358,9 @@ private slots:
         const QString text = lines.join(QChar(u' '));
         QVERIFY(!text.contains(QLatin1Char('\n'))); // a LF-only file would be one long line
         QVERIFY(!text.contains(QChar::ReplacementCharacter));
-        for (const QString& topic : {u"遊び方"_qs, u"ため"_qs, u"壁"_qs, u"地面"_qs,
-                                     u"最高記録初期化"_qs, u"Best.dat"_qs, u"gerapon.ini"_qs})
+        for (const QString& topic :
+             {u"遊び方"_qs, u"ため"_qs, u"壁"_qs, u"地面"_qs, u"最高記録初期化"_qs, u"Best.dat"_qs,
+              u"gerapon.ini"_qs, u"gerapon.lock"_qs, u".local/state/gerapon"_qs})
             QVERIFY2(text.contains(topic), qPrintable(topic));
         ReadmeDialog viewer;
         AboutDialog box;
