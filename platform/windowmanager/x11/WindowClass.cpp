@@ -1,4 +1,4 @@
-#include "platform/WindowClass.h"
+#include "platform/windowmanager/WindowClass.h"
 
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>

@@ -1,4 +1,4 @@
-#include "platform/WindowFrame.h"
+#include "platform/windowmanager/WindowFrame.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
