@@ -1,11 +1,13 @@
 #include "platform/core/SafeSave.h"
+#include "platform/core/SafeSaveSystem.h"
 
 #include "platform/core/Failure.h"
 #include "platform/core/FileError.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/posix/FileStatus.h"
+#include "platform/core/posix/FolderDescriptor.h"
 
 #include <QList>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -21,17 +23,8 @@ namespace {
 using RegularFile::reasonFor;
 using RegularFile::reasonForError;
 
-const QString kWriteAction = QStringLiteral("書き込めません");
-const QString kCreateAction = QStringLiteral("作成できません");
 constexpr int kMaxLinks = 40; // as many as the system itself follows
-constexpr int kSuffixLength = 6;
-// Another program swapping the file while it is saved: tried again, as often as this.
-constexpr int kAttempts = 3;
 constexpr char kAclName[] = "system.posix_acl_access";
-
-[[noreturn]] void fail(const FileAt& file, const QString& action, const QString& reason) {
-    throw Failure(FileError::message(file.shownPath(), action, reason));
-}
 
 // A descriptor closed when it goes.
 class Descriptor {
@@ -69,7 +62,7 @@ QString linkProblem(const OpenFolder& folder, const struct stat& link) {
     if (link.st_uid != me)
         return FileError::kOthersLink;
     struct stat st;
-    if (::fstat(folder.fd(), &st) != 0)
+    if (::fstat(FolderDescriptor::of(folder), &st) != 0)
         return reasonForError(errno);
     if (st.st_uid != me)
         return FileError::kLinkInOthersFolder;
@@ -91,72 +84,12 @@ QByteArray linkText(int folder, const QByteArray& name) {
     }
 }
 
-// Where a save of `file` would write, following its links: `why` is empty when it may.
-struct Destination {
-    FileAt file;
-    QString why;
-    bool linkRefused = false;
-};
-
-Destination follow(const FileAt& file) {
-    FileAt at = file;
-    for (int links = 0; links <= kMaxLinks; ++links) {
-        if (at.folder.fd() < 0)
-            return {at, reasonForError(at.folder.error())};
-        struct stat st;
-        if (::fstatat(at.folder.fd(), at.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT)
-                return {at, {}}; // the save creates it
-            return {at, reasonForError(errno)};
-        }
-        // The rename would put the file in place of a FIFO, a device node or a folder.
-        if (!S_ISLNK(st.st_mode))
-            return {at, reasonFor(st)};
-        if (const QString why = linkProblem(at.folder, st); !why.isEmpty())
-            return {at, why, true};
-        const QByteArray target = linkText(at.folder.fd(), at.name);
-        if (target.isEmpty())
-            return {at, reasonForError(errno)};
-        // The folder part is opened as the system resolves it when the file is read, a ".."
-        // after a linked folder included; the last part is the next name to look at.
-        const qsizetype slash = target.lastIndexOf('/');
-        const QByteArray last = target.mid(slash + 1);
-        if (last.isEmpty() || last == "." || last == "..") {
-            // A folder, or nothing at all.
-            if (::fstatat(at.folder.fd(), target.constData(), &st, 0) != 0)
-                return {at, reasonForError(errno)};
-            return {at, reasonFor(st).isEmpty() ? FileError::kNotRegular : reasonFor(st)};
-        }
-        if (slash >= 0)
-            at.folder =
-                OpenFolder::open(at.folder, slash == 0 ? QByteArray("/") : target.left(slash));
-        at.name = last;
-    }
-    return {at, reasonForError(ELOOP)};
-}
-
-QByteArray randomSuffix() {
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray suffix;
-    for (int i = 0; i < kSuffixLength; ++i)
-        suffix += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
-    return suffix;
-}
-
-bool isLeftoverName(const QByteArray& entry, const QByteArray& prefix) {
-    if (entry.size() != prefix.size() + kSuffixLength || !entry.startsWith(prefix))
-        return false;
-    for (const char c : entry.mid(prefix.size()))
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-            return false;
-    return true;
-}
-
 // A save killed before its rename leaves its temporary file beside the target; only files named
 // as the game names them go, never anything else of the player's. A folder that may not be
 // listed keeps them.
 void removeLeftovers(const FileAt& file) {
-    const int fd = ::openat(file.folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::openat(FolderDescriptor::of(file.folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     DIR* listing = ::fdopendir(fd);
@@ -164,19 +97,19 @@ void removeLeftovers(const FileAt& file) {
         ::close(fd);
         return;
     }
-    const QByteArray prefix = temporaryPrefix(file.name);
     QList<QByteArray> leftovers;
     while (const dirent* entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
         struct stat st;
-        if (isLeftoverName(name, prefix) &&
-            ::fstatat(file.folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (isTemporaryName(name, file.name) &&
+            ::fstatat(FolderDescriptor::of(file.folder), name.constData(), &st,
+                      AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(st.st_mode))
             leftovers.append(name);
     }
     ::closedir(listing);
     for (const QByteArray& name : leftovers)
-        ::unlinkat(file.folder.fd(), name.constData(), 0);
+        ::unlinkat(FolderDescriptor::of(file.folder), name.constData(), 0);
 }
 
 bool writeAll(int fd, const QByteArray& bytes, off_t at) {
@@ -235,7 +168,7 @@ bool takeOver(int fd, int oldFd, const struct stat& old) {
 // The rename is only lasting once the folder itself is on disk. A folder that cannot be synced
 // changes nothing for the player: the file is already in place.
 void syncFolder(const OpenFolder& folder) {
-    ::fsync(folder.fd());
+    ::fsync(FolderDescriptor::of(folder));
 }
 
 void writeInPlace(const FileAt& named, int fd, const QByteArray& bytes) {
@@ -248,7 +181,7 @@ void writeInPlace(const FileAt& named, int fd, const QByteArray& bytes) {
 // Puts `temporary` in place of `at`: over the old file when it is still the one judged, under a
 // free name only when there was none. False when another file took the name meanwhile.
 bool putInPlace(const FileAt& at, const QByteArray& temporary, const struct stat* old) {
-    const int folder = at.folder.fd();
+    const int folder = FolderDescriptor::of(at.folder);
     if (old) {
         struct stat now;
         if (::fstatat(folder, at.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -267,10 +200,50 @@ bool putInPlace(const FileAt& at, const QByteArray& temporary, const struct stat
     return false;
 }
 
+} // namespace
+
+Destination follow(const FileAt& file) {
+    FileAt at = file;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        if (FolderDescriptor::of(at.folder) < 0)
+            return {at, reasonForError(FolderDescriptor::error(at.folder))};
+        struct stat st;
+        if (::fstatat(FolderDescriptor::of(at.folder), at.name.constData(), &st,
+                      AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                return {at, {}}; // the save creates it
+            return {at, reasonForError(errno)};
+        }
+        // The rename would put the file in place of a FIFO, a device node or a folder.
+        if (!S_ISLNK(st.st_mode))
+            return {at, reasonFor(st)};
+        if (const QString why = linkProblem(at.folder, st); !why.isEmpty())
+            return {at, why, true};
+        const QByteArray target = linkText(FolderDescriptor::of(at.folder), at.name);
+        if (target.isEmpty())
+            return {at, reasonForError(errno)};
+        // The folder part is opened as the system resolves it when the file is read, a ".."
+        // after a linked folder included; the last part is the next name to look at.
+        const qsizetype slash = target.lastIndexOf('/');
+        const QByteArray last = target.mid(slash + 1);
+        if (last.isEmpty() || last == "." || last == "..") {
+            // A folder, or nothing at all.
+            if (::fstatat(FolderDescriptor::of(at.folder), target.constData(), &st, 0) != 0)
+                return {at, reasonForError(errno)};
+            return {at, reasonFor(st).isEmpty() ? FileError::kNotRegular : reasonFor(st)};
+        }
+        if (slash >= 0)
+            at.folder =
+                OpenFolder::open(at.folder, slash == 0 ? QByteArray("/") : target.left(slash));
+        at.name = last;
+    }
+    return {at, reasonForError(ELOOP)};
+}
+
 // One try at saving `bytes` to `at` (the target of `named`). False when another program swapped
 // the file meanwhile and the save should be tried again.
 bool saveAt(const FileAt& named, const FileAt& at, const QByteArray& bytes) {
-    const int folder = at.folder.fd();
+    const int folder = FolderDescriptor::of(at.folder);
     removeLeftovers(at);
 
     // The old file, opened for writing: the file system's own word on whether this user may
@@ -297,7 +270,7 @@ bool saveAt(const FileAt& named, const FileAt& at, const QByteArray& bytes) {
     // The name is new each time; one that is taken (another save at the same moment) is tried
     // again with another.
     for (int attempt = 0; !fd && attempt < 100; ++attempt) {
-        temporary = temporaryPrefix(at.name) + randomSuffix();
+        temporary = temporaryName(at.name);
         fd.adopt(::openat(folder, temporary.constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!fd && errno != EEXIST)
@@ -336,31 +309,6 @@ bool saveAt(const FileAt& named, const FileAt& at, const QByteArray& bytes) {
     }
     syncFolder(at.folder);
     return true;
-}
-
-} // namespace
-
-QByteArray temporaryPrefix(const QByteArray& name) {
-    return ".gerapon-" + name + '.';
-}
-
-FileAt target(const FileAt& file) {
-    const Destination destination = follow(file);
-    if (!destination.why.isEmpty())
-        fail(file, kWriteAction, destination.why);
-    return destination.file;
-}
-
-QString linkRefusal(const FileAt& file) {
-    const Destination destination = follow(file);
-    return destination.linkRefused ? destination.why : QString();
-}
-
-void write(const FileAt& file, const QByteArray& bytes) {
-    for (int attempt = 0; attempt < kAttempts; ++attempt)
-        if (saveAt(file, target(file), bytes))
-            return;
-    fail(file, kWriteAction, FileError::kSwapped);
 }
 
 } // namespace SafeSave
