@@ -28,8 +28,8 @@ public:
     // Its path as it was opened, for messages only.
     QByteArray path() const;
 
-    // What the system holds for it: defined by each system's implementation, for its own use
-    // (its FolderDescriptor.h); none for no folder.
+    // What the system holds for it, defined by each system's implementation for its own use
+    // (posix/OpenFolder.cpp); none for no folder.
     struct Handle;
     const Handle* handle() const { return m_handle.get(); }
 
