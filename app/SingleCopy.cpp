@@ -1,7 +1,7 @@
 #include "app/SingleCopy.h"
 
 #include "placement/IniLocation.h"
-#include "platform/ErrorBox.h"
+#include "platform/widgets/ErrorBox.h"
 
 SingleCopy::SingleCopy(const OpenFolder& folder)
     : m_folder(folder), m_lock(FileAt{folder, kLockName}) {}

@@ -16,8 +16,8 @@
 // 0 or 1, ms, ms).
 #include "dialogs/ReadmeDialog.h"
 #include "dialogs/ReadmeReader.h"
-#include "platform/Application.h"
-#include "platform/ErrorBox.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/ErrorBox.h"
 #include "support/Headless.h"
 
 #include <QApplication>

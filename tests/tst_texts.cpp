@@ -5,7 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "app/SingleCopy.h"
-#include "platform/ErrorBox.h"
+#include "platform/widgets/ErrorBox.h"
 #include "support/ModalWatcher.h"
 #include "support/NoLocks.h"
 #include "support/ShownTexts.h"

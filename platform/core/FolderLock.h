@@ -1,16 +1,17 @@
 // A lock file that says a folder is taken. Where the file system has locks, the lock is the
-// system's own lock on the open file (flock), which the system lets go of when the process ends,
-// however it ends: what the file holds, or that a file is there at all, says nothing, and a file
-// no running program holds a lock on (empty, garbage, left by a copy that was killed) or a link
-// to nothing is taken over. Where the file system refuses locks (a network folder without its
-// lock service), making the file is the lock: it names its holder's computer and process, and is
-// taken over only when that process is gone from this computer. One of another computer is never
-// taken over: that computer alone can tell whether it still plays.
+// system's own lock on the open file (flock on POSIX systems), which the system lets go of when
+// the process ends, however it ends: what the file holds, or that a file is there at all, says
+// nothing, and a file no running program holds a lock on (empty, garbage, left by a copy that was
+// killed) or a link to nothing is taken over. Where the file system refuses locks (a network
+// folder without its lock service), making the file is the lock: it names its holder's computer
+// and process, and is taken over only when that process is gone from this computer. One of
+// another computer is never taken over: that computer alone can tell whether it still plays.
 #pragma once
 
 #include "platform/core/OpenFolder.h"
 
 #include <QString>
+#include <memory>
 
 class FolderLock {
 public:
@@ -40,15 +41,11 @@ public:
     QString otherComputer() const { return m_otherComputer; }
 
 private:
-    State unguarded(const QString& action, const QString& reason);
-    // Whether the lock file open as `fd`, on a file system that refuses locks, is held by a copy
-    // that still runs (or is being written by one starting right now).
-    bool heldByAnother(int fd);
-    // Removes the file open as `fd` from under the name if it still stands there: 0, or why not.
-    int removeGone(int fd);
+    // The lock held, in the system's terms: each system's implementation defines it.
+    struct Held;
 
     FileAt m_file;
-    int m_fd = -1;
+    std::unique_ptr<Held> m_held; // none while no lock is held
     QString m_problem;
     QString m_otherComputer;
 };

@@ -1,4 +1,4 @@
-#include "platform/DisplayCheck.h"
+#include "platform/widgets/DisplayCheck.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "platform/ErrorBox.h"
+#include "platform/widgets/ErrorBox.h"
 
-#include "platform/BoxText.h"
-#include "platform/Ending.h"
+#include "platform/widgets/BoxText.h"
+#include "platform/widgets/Ending.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,8 @@
 #include "platform/core/FolderLock.h"
 
 #include "platform/core/FileError.h"
-#include "platform/core/RegularFile.h"
+#include "platform/core/posix/FileStatus.h"
+#include "platform/core/posix/FolderDescriptor.h"
 
 #include <QFile>
 #include <cerrno>
@@ -150,34 +151,77 @@ private:
     bool m_waitedInVain = false;
 };
 
+// Whether the lock file open as `fd`, on a file system that refuses locks, is held by a copy that
+// still runs, or is being written by one starting right now; `otherComputer` is set to the
+// computer that made it when that is another one.
+bool heldByAnother(int fd, QString& otherComputer) {
+    char text[1024];
+    const ssize_t got = ::pread(fd, text, sizeof text, 0);
+    const Holder holder = Holder::read(QByteArray(text, got > 0 ? qsizetype(got) : 0));
+    if (holder.pid <= 0) {
+        // Named by no one: a copy is writing it right now, or was killed before it could.
+        struct stat st;
+        return ::fstat(fd, &st) == 0 && std::time(nullptr) - st.st_mtime < kWritingSeconds;
+    }
+    if (holder.computer != Holder::self().computer) {
+        otherComputer = QString::fromUtf8(holder.computer);
+        return true;
+    }
+    return holder.running();
+}
+
+// Removes the lock file open as `fd` from under its name in `file`'s folder, if it still stands
+// there: 0, or the system's error number for why it could not.
+int removeGone(const FileAt& file, int fd) {
+    const RemovalTurn turn(file.folder.identity() + '/' + file.name);
+    if (!turn.taken())
+        return EBUSY;
+    const int folder = FolderDescriptor::of(file.folder);
+    struct stat gone, named;
+    if (::fstat(fd, &gone) != 0 ||
+        ::fstatat(folder, file.name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !sameFile(gone, named))
+        return 0; // already removed, and maybe replaced
+    if (::unlinkat(folder, file.name.constData(), 0) != 0 && errno != ENOENT)
+        return errno;
+    return 0;
+}
+
 } // namespace
+
+// The open lock file: its descriptor holds the lock, or, on a file system without locks, having
+// made the file does.
+struct FolderLock::Held {
+    int fd;
+};
 
 FolderLock::FolderLock(FileAt file) : m_file(std::move(file)) {}
 
 FolderLock::~FolderLock() {
-    if (m_fd < 0)
+    if (!m_held)
         return;
+    const int fd = m_held->fd;
+    const int folder = FolderDescriptor::of(m_file.folder);
     // Removed while still held, and only when the name is still this lock's: a copy that opened
     // the file meanwhile finds it gone from its name and tries again.
     struct stat mine, named;
-    if (::fstat(m_fd, &mine) == 0 &&
-        ::fstatat(m_file.folder.fd(), m_file.name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (::fstat(fd, &mine) == 0 &&
+        ::fstatat(folder, m_file.name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         sameFile(mine, named))
-        ::unlinkat(m_file.folder.fd(), m_file.name.constData(), 0);
-    ::close(m_fd);
-    m_fd = -1;
-}
-
-FolderLock::State FolderLock::unguarded(const QString& action, const QString& reason) {
-    m_problem = FileError::message(m_file.shownPath(), action, reason);
-    return State::Unguarded;
+        ::unlinkat(folder, m_file.name.constData(), 0);
+    ::close(fd);
 }
 
 FolderLock::State FolderLock::take() {
-    const int folder = m_file.folder.fd();
+    const int folder = FolderDescriptor::of(m_file.folder);
     const char* name = m_file.name.constData();
+    const auto unguarded = [this](const QString& action, const QString& reason) {
+        m_problem = FileError::message(m_file.shownPath(), action, reason);
+        return State::Unguarded;
+    };
     if (folder < 0)
-        return unguarded(kCreate, RegularFile::reasonForError(m_file.folder.error()));
+        return unguarded(kCreate,
+                         RegularFile::reasonForError(FolderDescriptor::error(m_file.folder)));
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         int fd = ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         const bool made = fd >= 0;
@@ -216,8 +260,8 @@ FolderLock::State FolderLock::take() {
             // The file system has no locks: having made the file is the lock. A file found
             // there is another copy's, unless that copy is gone.
             if (!made) {
-                const bool held = heldByAnother(fd);
-                const int stuck = held ? 0 : removeGone(fd);
+                const bool held = heldByAnother(fd, m_otherComputer);
+                const int stuck = held ? 0 : removeGone(m_file, fd);
                 ::close(fd);
                 if (held)
                     return State::HeldElsewhere;
@@ -233,7 +277,7 @@ FolderLock::State FolderLock::take() {
                 ::close(fd);
                 return unguarded(kCreate, RegularFile::reasonForError(error));
             }
-            m_fd = fd;
+            m_held = std::make_unique<Held>(Held{fd});
             return State::Held;
         }
         // Locked; but the lock counts only while the file is the one under the name.
@@ -250,7 +294,7 @@ FolderLock::State FolderLock::take() {
                 ::close(fd);
                 continue;
             }
-            m_fd = fd;
+            m_held = std::make_unique<Held>(Held{fd});
             return State::Held;
         }
         // Who holds it, for a person looking; with the system's locks the game never reads it.
@@ -258,40 +302,9 @@ FolderLock::State FolderLock::take() {
         if (::write(fd, holder.constData(), size_t(holder.size())) < 0) {
             // an empty lock holds as well
         }
-        m_fd = fd;
+        m_held = std::make_unique<Held>(Held{fd});
         return State::Held;
     }
     // Taken and given up over and over: other copies are starting right now.
     return State::HeldElsewhere;
-}
-
-bool FolderLock::heldByAnother(int fd) {
-    char text[1024];
-    const ssize_t got = ::pread(fd, text, sizeof text, 0);
-    const Holder holder = Holder::read(QByteArray(text, got > 0 ? qsizetype(got) : 0));
-    if (holder.pid <= 0) {
-        // Named by no one: a copy is writing it right now, or was killed before it could.
-        struct stat st;
-        return ::fstat(fd, &st) == 0 && std::time(nullptr) - st.st_mtime < kWritingSeconds;
-    }
-    if (holder.computer != Holder::self().computer) {
-        m_otherComputer = QString::fromUtf8(holder.computer);
-        return true;
-    }
-    return holder.running();
-}
-
-int FolderLock::removeGone(int fd) {
-    const RemovalTurn turn(m_file.folder.identity() + '/' + m_file.name);
-    if (!turn.taken())
-        return EBUSY;
-    const int folder = m_file.folder.fd();
-    struct stat gone, named;
-    if (::fstat(fd, &gone) != 0 ||
-        ::fstatat(folder, m_file.name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !sameFile(gone, named))
-        return 0; // already removed, and maybe replaced
-    if (::unlinkat(folder, m_file.name.constData(), 0) != 0 && errno != ENOENT)
-        return errno;
-    return 0;
 }

@@ -1,4 +1,4 @@
-#include "platform/BoxText.h"
+#include "platform/widgets/BoxText.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

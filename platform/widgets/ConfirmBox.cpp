@@ -1,7 +1,7 @@
-#include "platform/ConfirmBox.h"
+#include "platform/widgets/ConfirmBox.h"
 
-#include "platform/BoxText.h"
-#include "platform/Ending.h"
+#include "platform/widgets/BoxText.h"
+#include "platform/widgets/Ending.h"
 
 #include <QMessageBox>
 #include <QPushButton>
