@@ -99,13 +99,14 @@ package:
 	@echo "The package is in $(BUILD_DIR)/package/"
 
 # The release tarball: the last commit's files (sources, tests, docs, debian/), no build output;
-# one commit gives the same bytes (git archive dates every file at the commit).
+# one commit gives the same bytes (git archive dates every file at the commit). Its modes are
+# rw-r--r-- and rwxr-xr-x, not git's default rw-rw-r--: a per-user install copies them.
 VERSION = $(shell sed -n 's/^project.gerapon VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 DIST = $(BUILD_DIR)/gerapon-$(VERSION).tar.gz
 dist:
 	@git diff --quiet HEAD 2>/dev/null || echo "make dist: uncommitted changes are not in the tarball"
 	@mkdir -p $(BUILD_DIR)
-	git archive --format=tar --prefix=gerapon-$(VERSION)/ HEAD | gzip -9 -n >$(DIST).part
+	git -c tar.umask=0022 archive --format=tar --prefix=gerapon-$(VERSION)/ HEAD | gzip -9 -n >$(DIST).part
 	mv $(DIST).part $(DIST)
 	@echo "The release tarball is $(DIST)"
 

@@ -1,9 +1,10 @@
 #include "app/SingleCopy.h"
 
-#include "platform/core/FileError.h"
+#include "placement/IniLocation.h"
 #include "platform/widgets/ErrorBox.h"
 
-SingleCopy::SingleCopy(const OpenFolder& folder) : m_file{folder, kLockName}, m_lock(m_file) {}
+SingleCopy::SingleCopy(const OpenFolder& folder)
+    : m_folder(folder), m_lock(FileAt{folder, kLockName}) {}
 
 bool SingleCopy::claim() {
     switch (m_lock.take()) {
@@ -14,12 +15,32 @@ bool SingleCopy::claim() {
     case FolderLock::State::Unguarded:
         break;
     }
-    if (const QString why = m_lock.problem(); !why.isEmpty())
-        ErrorBox::report(FileError::message(m_file.shownPath(), QStringLiteral("開けません"), why));
+    if (const QByteArray identity = m_folder.identity(); !identity.isEmpty()) {
+        m_stateLock.emplace(FileAt{IniLocation::stateFolder(), "folder-" + identity + ".lock"});
+        switch (m_stateLock->take()) {
+        case FolderLock::State::Held:
+            return true;
+        case FolderLock::State::HeldElsewhere:
+            return false;
+        case FolderLock::State::Unguarded:
+            break;
+        }
+    }
+    ErrorBox::report(
+        m_lock.problem() + QLatin1Char('\n') +
+        QStringLiteral(
+            "ゲラポンはこのまま起動しますが、このフォルダーで二つ目が起動するのを防げません。"));
     return true;
 }
 
-void SingleCopy::tellAlreadyRunning() {
-    ErrorBox::report(QStringLiteral("ゲラポンはこのフォルダーですでに起動しています。"));
+void SingleCopy::tellAlreadyRunning() const {
+    const FolderLock& held = m_stateLock ? *m_stateLock : m_lock;
+    if (const QString computer = held.otherComputer(); !computer.isEmpty())
+        ErrorBox::report(
+            QStringLiteral(
+                "ゲラポンはこのフォルダーで、ほかのコンピューター（%1）ですでに起動しています。")
+                .arg(computer));
+    else
+        ErrorBox::report(QStringLiteral("ゲラポンはこのフォルダーですでに起動しています。"));
     ErrorBox::showPending();
 }

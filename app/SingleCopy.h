@@ -6,6 +6,7 @@
 #include "platform/core/OpenFolder.h"
 
 #include <QString>
+#include <optional>
 
 class SingleCopy {
 public:
@@ -14,18 +15,20 @@ public:
 
     explicit SingleCopy(const OpenFolder& folder);
 
-    // False when another running copy holds the folder. True when this copy now holds it, and
-    // also when no lock can be made there at all: a read-only folder must not stop the game. A
-    // lock no running copy holds (left by a copy that was killed, whatever it holds) is taken
-    // over. Something other than a regular file under the lock's name (a FIFO would hold the
-    // start up for ever) is not touched: it is reported in an error box and the game plays on
-    // unguarded.
+    // False when another running copy holds the folder. True when this copy now holds it. Where
+    // no lock can be made in the folder (one the player may not write, something other than a
+    // regular file under the lock's name, which is left as it is), the lock is taken in the
+    // player's state folder instead, named after the game's folder whatever path it was started
+    // by, so that two copies of one folder still meet there. Where no lock can be had at all, a
+    // box says so and the game plays: a folder the game cannot guard must not stop it.
     bool claim();
 
-    // Tells the player, in a box, that the game already runs in this folder.
-    static void tellAlreadyRunning();
+    // Tells the player, in a box, that the game already runs in this folder, and on which other
+    // computer when that is known (after claim() returned false).
+    void tellAlreadyRunning() const;
 
 private:
-    FileAt m_file;
+    OpenFolder m_folder;
     FolderLock m_lock;
+    std::optional<FolderLock> m_stateLock;
 };

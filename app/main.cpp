@@ -6,6 +6,7 @@
 #include "platform/core/RegularFile.h"
 #include "platform/core/StopSignals.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/DisplayCheck.h"
 #include "platform/widgets/Ending.h"
 #include "platform/widgets/ErrorBox.h"
 
@@ -37,7 +38,10 @@ int main(int argc, char** argv) {
     // --help and --version need no display: answered before the application connects to one.
     if (const std::optional<int> answered = CommandLine::answer(argc, argv))
         return *answered;
+    // Without a display: a Japanese sentence and status 1, never Qt's abort.
+    DisplayCheck::begin();
     QApplication app(argc, argv);
+    DisplayCheck::end();
     Application::setUp();
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::received, &Ending::begin);
@@ -53,7 +57,7 @@ int main(int argc, char** argv) {
     // Before any file is read or written: a second copy leaves the folder to the first.
     SingleCopy copy(OpenFolder::current());
     if (!copy.claim()) {
-        SingleCopy::tellAlreadyRunning();
+        copy.tellAlreadyRunning();
         return 1;
     }
 

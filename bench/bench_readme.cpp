@@ -1,6 +1,8 @@
 // What opening a Readme costs the game, against QPlainTextEdit::setPlainText of the same text: for
 // each kind of file, the time from the menu command until the viewer has drawn its first page,
-// the time to go to the end of the text (Ctrl+End) and draw it, and the process's peak memory.
+// the time to go to the end of the text (Ctrl+End) and draw it, and the process's peak memory;
+// for the viewer also the processor time its opening took, and what it took over the two seconds
+// after (nothing, unless the view goes on working once shown).
 // The game's timers wait while the viewer opens, so its time to open is also the longest the
 // game stands still.
 //
@@ -10,7 +12,8 @@
 // the peak the largest. Cases are picked by the start of their names ("16 MB", "1 M").
 //
 // bench_readme --one viewer|plain: one opening of the Readme.txt in the current directory, in
-// this process; prints "open end peak before paragraphs" (ms, ms, MB, MB, count).
+// this process; prints "open end peak before paragraphs cut cpu idle" (ms, ms, MB, MB, count,
+// 0 or 1, ms, ms).
 #include "dialogs/ReadmeDialog.h"
 #include "dialogs/ReadmeReader.h"
 #include "platform/widgets/Application.h"
@@ -20,16 +23,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -66,25 +72,59 @@ struct Case {
 };
 
 const QList<Case>& cases() {
+    constexpr qint64 kRun = ReadmeDialog::kMaxRunChars;
     constexpr qint64 kLine = ReadmeDialog::kMaxLineChars;
     static const QList<Case> all{
         {"70 KB of ordinary lines", [] { return ordinaryText(70'000); }},
         {"1 MB of ordinary lines", [] { return ordinaryText(1'000'000); }},
         {"16 MB of ordinary lines", [] { return ordinaryText(16'000'000); }},
         {"1 MB in one line", [] { return ordinaryText(1'000'000).replace("\r\n", "  "); }},
+        // Written by an editor that ends lines with LF alone: one line of the file, holding them.
+        {"70 KB of LF-only lines", [] { return ordinaryText(70'000).replace("\r\n", "\n"); }},
+        {"1 MB of LF-only lines", [] { return ordinaryText(1'000'000).replace("\r\n", "\n"); }},
+        {"4 MB of LF-only lines", [] { return ordinaryText(4'000'000).replace("\r\n", "\n"); }},
+        {"16 MB of LF-only lines", [] { return ordinaryText(16'000'000).replace("\r\n", "\n"); }},
         {"1 M empty lines", [] { return QByteArray("\r\n").repeated(1'000'000); }},
         // Lines of 0 to 75 bytes: about as long as the shipped Readme's, 37 bytes on average.
         {"16 MB of short lines", [] { return ordinaryText(16'000'000, 0, 75); }},
+        // As many lines of those as the viewer shows, less one.
+        {"499,999 short lines",
+         [] {
+             QByteArray text = ordinaryText(25'000'000, 0, 75);
+             qsizetype at = -1;
+             for (int line = 0; line < ReadmeDialog::kMaxLines - 1; ++line)
+                 at = text.indexOf("\r\n", at + 1);
+             return text.left(at + 2);
+         }},
         // The worst the viewer shows whole, at its limits.
         {"500 K empty lines", [] { return QByteArray("\r\n").repeated(500'000); }},
-        {"64 K letters in one line", [] { return lines(1, "a", kLine); }},
-        {"64 K bad bytes in one line", [] { return lines(1, "\xa0", kLine); }},
-        {"64 K LFs in one line", [] { return lines(1, "\n", kLine); }},
-        {"256 lines of 64 K letters", [] { return lines(256, "a", kLine); }},
-        {"64 K kana in one line", [] { return lines(1, "\x82\xa0", 2 * kLine); }},
-        {"64 K tabs in one line", [] { return lines(1, "\t", kLine); }},
+        {"64 K letters in one line", [] { return lines(1, "a", kRun); }},
+        {"64 K bad bytes in one line", [] { return lines(1, "\xa0", kRun); }},
+        {"64 K LFs in one line", [] { return lines(1, "\n", kRun); }},
+        {"256 lines of 64 K letters", [] { return lines(256, "a", kRun); }},
+        {"64 K kana in one line", [] { return lines(1, "\x82\xa0", 2 * kRun); }},
+        {"64 K tabs in one line", [] { return lines(1, "\t", kRun); }},
+        {"512 K LFs in one line", [] { return lines(1, "\n", kLine); }},
+        {"512 K spaces in one line", [] { return lines(1, " ", kLine); }},
+        {"512 K letters and LFs in one line", [] { return lines(1, "aaaaaaa\n", kLine); }},
+        {"512 K kana and LFs in one line",
+         [] {
+             return lines(1, "\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\n",
+                          15 * kLine / 8);
+         }},
+        {"32 lines of 512 K letters and LFs", [] { return lines(32, "aaaaaaa\n", kLine); }},
     };
     return all;
+}
+
+// The processor time this process has taken so far, in ms.
+double processorMillis() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 double millis(const QElapsedTimer& t) {
@@ -127,6 +167,7 @@ int oneOpening(const QString& way) {
     ErrorBox::setSink([&cut](const QString&) { cut = true; });
     const QString text = way == u"plain"_qs ? viewerText() : QString();
     const double before = peakMegabytes();
+    const double cpuBefore = processorMillis();
     QElapsedTimer t;
     t.start();
     std::unique_ptr<QWidget> window;
@@ -149,12 +190,19 @@ int oneOpening(const QString& way) {
     window->show();
     drawPage(*view);
     const double open = millis(t);
+    const double cpu = processorMillis() - cpuBefore;
+    // Shown: does the view go on working?
+    const double cpuShown = processorMillis();
+    QEventLoop idle;
+    QTimer::singleShot(2000, &idle, &QEventLoop::quit);
+    idle.exec();
+    const double cpuIdle = processorMillis() - cpuShown;
     t.restart();
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     drawPage(*view);
     const double end = millis(t);
-    std::printf("%.1f %.1f %.1f %.1f %d %d\n", open, end, peakMegabytes(), before,
-                view->blockCount(), int(cut));
+    std::printf("%.1f %.1f %.1f %.1f %d %d %.1f %.1f\n", open, end, peakMegabytes(), before,
+                view->blockCount(), int(cut), cpu, cpuIdle);
     return 0;
 }
 
@@ -162,6 +210,7 @@ struct Figures {
     double open = 0, end = 0, peak = 0, before = 0;
     int paragraphs = -1;
     bool cut = false; // stopped at one of the viewer's limits
+    double cpu = 0, idle = 0;
 };
 
 double median(QList<double> values) {
@@ -177,22 +226,23 @@ Figures openInProcess(const QString& folder, const QString& way, bool& ok) {
     one.start(QCoreApplication::applicationFilePath(), {u"--one"_qs, way});
     one.waitForFinished(-1);
     const QList<QByteArray> fields = one.readAllStandardOutput().trimmed().split(' ');
-    if (one.exitCode() != 0 || fields.size() != 6) {
+    if (one.exitCode() != 0 || fields.size() != 8) {
         ok = false;
         return {};
     }
-    return {fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(),
-            fields[3].toDouble(), fields[4].toInt(),    fields[5] == "1"};
+    return {fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble(),
+            fields[4].toInt(),    fields[5] == "1",     fields[6].toDouble(), fields[7].toDouble()};
 }
 
 int allCases(int rounds, const QStringList& picked) {
     std::printf("%d rounds each: median times; peak: the process's peak memory, and in brackets "
                 "before opening\n\n",
                 rounds);
-    std::printf("%-27s %9s | %-32s | %-32s | %s\n", "", "", "viewer (read, decode, append)",
+    std::printf("%-27s %9s | %-48s | %-32s | %s\n", "", "", "viewer (read, decode, append)",
                 "QPlainTextEdit::setPlainText", "");
-    std::printf("%-27s %9s | %7s %7s %16s | %7s %7s %16s | %s\n", "Readme.txt", "bytes", "open ms",
-                "end ms", "peak MB", "open ms", "end ms", "peak MB", "paragraphs");
+    std::printf("%-27s %9s | %7s %7s %7s %7s %16s | %7s %7s %16s | %s\n", "Readme.txt", "bytes",
+                "open ms", "cpu ms", "idle ms", "end ms", "peak MB", "open ms", "end ms", "peak MB",
+                "paragraphs");
     bool ok = true;
     for (const Case& c : cases()) {
         const auto named = [&c](const QString& p) {
@@ -210,24 +260,28 @@ int allCases(int rounds, const QStringList& picked) {
                 return 1;
             file.close();
         }
-        QList<double> viewerOpen, viewerEnd, plainOpen, plainEnd;
+        QList<double> viewerOpen, viewerCpu, viewerIdle, viewerEnd, plainOpen, plainEnd;
         Figures viewer, plain;
         for (int round = 0; round < rounds; ++round) {
             viewer = openInProcess(dir.path(), u"viewer"_qs, ok);
             plain = openInProcess(dir.path(), u"plain"_qs, ok);
             viewerOpen << viewer.open;
+            viewerCpu << viewer.cpu;
+            viewerIdle << viewer.idle;
             viewerEnd << viewer.end;
             plainOpen << plain.open;
             plainEnd << plain.end;
         }
         // The peaks hardly vary from one round to the next: the last round's stand.
-        std::printf("%-27s %9lld | %7.0f %7.0f %7.0f (%5.0f) | %7.0f %7.0f %7.0f (%5.0f) | %d%s\n",
-                    c.name, static_cast<long long>(bytes), median(viewerOpen), median(viewerEnd),
-                    viewer.peak, viewer.before, median(plainOpen), median(plainEnd), plain.peak,
-                    plain.before, viewer.paragraphs,
-                    viewer.cut                              ? " (the viewer stops at its limit)"
-                    : viewer.paragraphs == plain.paragraphs ? ""
-                                                            : " (setPlainText: a different count)");
+        std::printf(
+            "%-27s %9lld | %7.0f %7.0f %7.0f %7.0f %7.0f (%5.0f) | %7.0f %7.0f %7.0f (%5.0f) "
+            "| %d%s\n",
+            c.name, static_cast<long long>(bytes), median(viewerOpen), median(viewerCpu),
+            median(viewerIdle), median(viewerEnd), viewer.peak, viewer.before, median(plainOpen),
+            median(plainEnd), plain.peak, plain.before, viewer.paragraphs,
+            viewer.cut                              ? " (the viewer stops at its limit)"
+            : viewer.paragraphs == plain.paragraphs ? ""
+                                                    : " (setPlainText: a different count)");
         std::fflush(stdout);
         ok = ok && (viewer.cut || viewer.paragraphs == plain.paragraphs);
     }

@@ -61,15 +61,17 @@ set(GERAPON_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/gerapon CACHE STRING
 # the install rules of a system-wide layout, each folder relative to the prefix (or absolute).
 function(gerapon_system_install component bindir libexecdir datadir datarootdir mandir)
     set(rule COMPONENT ${component} ${ARGN})
+    # First the folders the install is about to make are noted (SystemPreInstall.cmake).
+    set(layout ${bindir} ${libexecdir} ${datadir} ${datarootdir} ${mandir})
+    install(CODE "set(gerapon_layout \"${layout}\")
+set(gerapon_work \"${CMAKE_BINARY_DIR}/installing/${component}\")
+set(gerapon_compress_manual ${gerapon_compress_manual})" ${rule})
+    install(SCRIPT ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/SystemPreInstall.cmake ${rule})
     install(TARGETS gerapon RUNTIME DESTINATION ${libexecdir} ${rule})
     install(FILES ${data_files} DESTINATION ${datadir} ${rule})
     install(DIRECTORY ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/icons/ DESTINATION ${datarootdir}/icons
             ${rule})
     install(FILES ${metainfo} DESTINATION ${datarootdir}/metainfo ${rule})
-    set(layout ${bindir} ${libexecdir} ${datadir} ${datarootdir} ${mandir})
-    install(CODE "set(gerapon_layout \"${layout}\")
-set(gerapon_work \"${CMAKE_BINARY_DIR}/installing/${component}\")
-set(gerapon_compress_manual ${gerapon_compress_manual})" ${rule})
     install(SCRIPT ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/SystemInstall.cmake ${rule})
 endfunction()
 

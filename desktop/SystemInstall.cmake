@@ -1,22 +1,10 @@
-# Run when a system-wide layout is installed (gerapon_system_install in Install.cmake): writes the
-# launcher, the desktop entry and the manual page, each naming where the game and its files now
-# are under the prefix installed to. Set before it runs: gerapon_layout (the bin, libexec, data,
-# data root and manual folders, relative to the prefix or absolute), gerapon_work (a folder of
-# the build to write them in first) and gerapon_compress_manual.
+# Run last when a system-wide layout is installed (gerapon_system_install in Install.cmake):
+# writes the launcher, the desktop entry and the manual page, each naming where the game and its
+# files now are under the prefix installed to, and gives the folders the install made their
+# modes. Set before it runs: gerapon_work (a folder of the build to write them in first),
+# gerapon_compress_manual, and what SystemPreInstall.cmake found.
 include(${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake)
 
-set(placed)
-foreach(dir IN LISTS gerapon_layout)
-    if(NOT IS_ABSOLUTE "${dir}")
-        set(dir "${CMAKE_INSTALL_PREFIX}/${dir}")
-    endif()
-    list(APPEND placed "${dir}")
-endforeach()
-list(GET placed 0 BINDIR)
-list(GET placed 1 LIBDIR)
-list(GET placed 2 DATADIR)
-list(GET placed 3 datarootdir)
-list(GET placed 4 mandir)
 set(COMMAND "${BINDIR}/gerapon")
 
 # Each is written in the build first, then installed with its mode: never a mode from the umask.
@@ -39,3 +27,10 @@ if(gerapon_compress_manual)
     string(APPEND manual .gz)
 endif()
 file(INSTALL "${manual}" DESTINATION "${mandir}/man6" FILE_PERMISSIONS ${readable})
+
+# Every folder the install made, as every user must be able to enter it: CMake makes them with
+# a mode the umask cuts (under umask 077, folders no player may enter).
+foreach(folder IN LISTS gerapon_made_folders)
+    file(CHMOD "${folder}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                       GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endforeach()

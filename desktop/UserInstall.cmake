@@ -11,6 +11,8 @@ if(EXISTS "${best}" OR IS_SYMLINK "${best}")
     message(STATUS "Keeping the record: ${best}")
 else()
     file(COPY_FILE "${CMAKE_CURRENT_LIST_DIR}/../data/Best.dat" "${best}")
+    # The player's alone to write, as every installed file is, whatever mode the sources have.
+    file(CHMOD "${best}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     message(STATUS "Installing: ${best}")
 endif()
 

@@ -84,6 +84,18 @@ expect_line "arg=two words" "arguments"
 expect_line "arg=-x" "arguments"
 expect_line "arg=" "arguments"
 
+# Asked for the help or the version, wherever among the arguments: the game answers from the
+# folder the launcher was run in, and nothing is made in the home folder.
+for asked in --help -h --version -v; do
+  home="$tmp/answer home"
+  mkdir -p "$home"
+  run "$home" "$launcher" -reverse "$asked"
+  expect_line "cwd=/" "$asked"
+  expect_line "arg=$asked" "$asked"
+  [[ -z "$(ls -A "$home")" ]] || fail "$asked: made in the home folder: $(ls -AR "$home")"
+  rm -rf "$home"
+done
+
 # A later start: the record and the user's own files stay, links are refreshed and come back.
 home="$tmp/later home"
 user="$home/.local/share/gerapon"

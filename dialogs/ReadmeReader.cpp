@@ -36,7 +36,7 @@ bool LineSplitter::feed(QByteArrayView bytes) {
         if (stop == end) {
             m_pending.append(p, end - p);
             if (m_pending.size() > m_longestLine)
-                throw LineTooLong();
+                throw LineTooLong(decode(m_pending));
             break;
         }
         const QByteArrayView piece(p, stop - p);

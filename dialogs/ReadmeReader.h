@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <utility>
 
 class QFile;
 
@@ -17,8 +18,11 @@ namespace ReadmeReader {
 using LineSink = std::function<void(const QString&)>;
 
 // Thrown when a line grows past the longest asked for; the lines before it have been passed on.
+// It holds what had been read of that line, decoded.
 struct LineTooLong : std::exception {
+    explicit LineTooLong(QString gathered) : gathered(std::move(gathered)) {}
     const char* what() const noexcept override { return "a line of the Readme is too long"; }
+    QString gathered;
 };
 
 constexpr qsizetype kAnyLength = std::numeric_limits<qsizetype>::max();
@@ -29,8 +33,8 @@ constexpr qsizetype kAnyLength = std::numeric_limits<qsizetype>::max();
 class LineSplitter {
 public:
     // A line of more than `longestLine` bytes is not gathered to its end: feed() throws
-    // LineTooLong once it is known to be longer, so that a file without line ends is not read
-    // whole.
+    // LineTooLong, with what it has gathered, once it is known to be longer, so that a file
+    // without line ends is not read whole.
     explicit LineSplitter(LineSink sink, qsizetype longestLine = kAnyLength);
 
     // Returns false once the text has ended at a Ctrl-Z; later bytes are not looked at.
@@ -60,7 +64,7 @@ constexpr qint64 kChunkBytes = qint64(64) * 1024;
 // Feeds everything `file` holds (already open for reading) to `sink`, line by line, to its end
 // however long it is. A read error throws Failure naming `fileName`, a line longer than
 // `longestLine` bytes LineTooLong; the lines passed on before either stay passed on, the
-// unfinished one is dropped.
+// unfinished one is dropped (LineTooLong holds what was read of it).
 void readLines(QFile& file, const QString& fileName, const LineSink& sink,
                qint64 chunkSize = kChunkBytes, qsizetype longestLine = kAnyLength);
 

@@ -30,9 +30,12 @@ Files forThisProgram() {
     const FileAt beside = besideExecutable();
     if (mayWriteBeside(beside.folder))
         return {beside, beside};
+    return choose(beside, false, stateFolder());
+}
+
+OpenFolder stateFolder() {
     const QByteArray state = SystemPaths::stateHome();
-    return choose(beside, false,
-                  state.isEmpty() ? OpenFolder() : OpenFolder::made(state + "/gerapon"));
+    return state.isEmpty() ? OpenFolder() : OpenFolder::made(state + "/gerapon");
 }
 
 bool mayWriteBeside(const OpenFolder& executableFolder) {

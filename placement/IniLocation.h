@@ -26,6 +26,10 @@ Files choose(const FileAt& besideExecutable, bool folderWritable, const OpenFold
 // one written): called once, at the start. The state folder is gerapon/ in the user's.
 Files forThisProgram();
 
+// The player's own folder for the game's state: gerapon/ in the user's state folder, made now
+// when it is missing; no folder without a home folder.
+OpenFolder stateFolder();
+
 // Whether the placement may be written in the executable's folder: never in an installed game's
 // (under /usr), even for an admin who could, since all its users read the file there.
 bool mayWriteBeside(const OpenFolder& executableFolder);

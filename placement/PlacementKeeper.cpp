@@ -4,7 +4,6 @@
 #include "placement/IniLocation.h"
 #include "placement/WidgetPlacement.h"
 #include "platform/core/Failure.h"
-#include "platform/core/FileError.h"
 #include "platform/core/SafeSave.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/windowmanager/FrameSettler.h"
@@ -38,8 +37,8 @@ void PlacementKeeper::restore() {
     // to their paths meanwhile.
     m_files = IniLocation::forThisProgram();
     if (const QString why = SafeSave::linkRefusal(m_files->writeTo); !why.isEmpty())
-        ErrorBox::report(FileError::message(m_files->writeTo.shownPath(),
-                                            QStringLiteral("書き込めません"), why));
+        ErrorBox::report(QStringLiteral("%1 にはウィンドウの大きさを保存しません: %2")
+                             .arg(m_files->writeTo.shownPath(), why));
     if (const auto items = WindowPlacement::parse(IniFile::read(m_files->readFrom, kSection, kKey)))
         apply(*items);
     // Watched from the size the window starts with: the one restored, or the form's.

@@ -27,7 +27,8 @@ qint32 load(const FileAt& file) {
             throw Failure(FileError::message(shown, QStringLiteral("読み込めません"), record));
         throw Failure(FileError::message(
             shown, QStringLiteral("読み込めません"),
-            QStringLiteral("記録が %1 バイトしかありません").arg(qMax<qint64>(bytes.size(), 0))));
+            bytes.isEmpty() ? QStringLiteral("記録が空です")
+                            : QStringLiteral("記録が %1 バイトしかありません").arg(bytes.size())));
     }
     return qFromLittleEndian<qint32>(bytes.constData());
 }

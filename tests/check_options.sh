@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # gerapon --help and --version answer in Japanese on standard output, without a display, and end
-# with status 0, wherever they stand among Qt's own options.
+# with status 0, wherever they stand among Qt's own options; the game itself, without a display,
+# says so in Japanese and ends with status 1.
 set -euo pipefail
 src=$1 bin=$2
 source "$src/tests/support/check.sh"
@@ -40,9 +41,29 @@ answers "$help" -h
 answers "$help" -reverse -h
 echo "ok   --help and --version without a display"
 
-# Qt's options alone start the game: without a display, Qt's own error, not an answer.
-if out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" -reverse 2>&1); then
-    fail "gerapon -reverse without a display ended with status 0: $out"
-fi
-grep -q 'ゲラポン' <<<"$out" && fail "gerapon -reverse answered as if asked: $out"
-echo "ok   -reverse is left to Qt"
+# Without a display (none named, one that refuses, one that is no display name), the game says
+# so in one Japanese sentence and ends with status 1: no abort, no English line of Qt's. Qt's
+# options alone (-reverse) start the game, and so meet the same end.
+no_display() {
+    local want=$1 out err status=0
+    shift
+    err=$(scratch_file)
+    out=$("$@" 2>"$err") || status=$?
+    [[ $status -eq 1 ]] || fail "${*: -2}: status $status, not 1"
+    [[ -z "$out" ]] || fail "${*: -2}: printed '$out'"
+    [[ "$(cat "$err")" == "$want" ]] || fail "${*: -2}: said '$(cat "$err")', not '$want'"
+}
+unset_all=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+none="画面に接続できないため、ゲラポンを起動できません（DISPLAY も WAYLAND_DISPLAY も設定されていません）。"
+no_display "$none" "${unset_all[@]}" "$exe"
+# A Wayland session's start without its display. (Without a runtime folder, libwayland itself
+# writes a line of its own first.)
+runtime=$(scratch_dir)
+chmod 700 "$runtime"
+no_display "$none" "${unset_all[@]}" XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR="$runtime" "$exe"
+no_display "$none" "${unset_all[@]}" "$exe" -reverse
+no_display 画面に接続できないため、ゲラポンを起動できません（DISPLAY=:4711）。 \
+    "${unset_all[@]}" DISPLAY=:4711 "$exe"
+no_display 画面に接続できないため、ゲラポンを起動できません（DISPLAY=no-display-here）。 \
+    "${unset_all[@]}" DISPLAY=no-display-here "$exe"
+echo "ok   without a display: one Japanese sentence and status 1"

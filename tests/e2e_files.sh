@@ -106,7 +106,7 @@ readme_case() {
 readme_case "rm Readme.txt && mkfifo Readme.txt" "[[ -p Readme.txt ]]" \
     "を開けません: 通常のファイルではありません" "a FIFO"
 readme_case "truncate -s 100M Readme.txt" "[[ \$(stat -c %s Readme.txt) == 104857600 ]]" \
-    "を最後まで表示できません: 長すぎる行があります（1 行 65,536 文字まで）" "100 MB"
+    "を最後まで表示できません: 空白も改行もない部分が長すぎます（65,536 文字まで）" "100 MB"
 
 # A broken Tame.bmp while "ため" is held: no box until the button is let go, then the throw.
 start_case "Tame.bmp broken while charging"
@@ -172,7 +172,7 @@ else
     start_broken plant
     if poll 15 shown 1; then
         find_main && fail "the main window showed before the box about gerapon.ini"
-        said "$scratch/gerapon.ini を書き込めません: ほかのユーザーのリンクです"
+        said "$scratch/gerapon.ini にはウィンドウの大きさを保存しません: ほかのユーザーのリンクです"
         xdotool windowactivate --sync "$(titled | head -n 1)" key Return
     else
         fail "no box at start about gerapon.ini: start-up blocked"

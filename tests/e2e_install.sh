@@ -22,6 +22,9 @@ for f in gerapon Best.dat "$src"/data/*; do
     [[ -f "$game_dir/${f##*/}" ]] || fail "no ${f##*/} in $game_dir"
 done
 [[ -x "$game_dir/gerapon" ]] || fail "the game is not executable"
+# Only the player may write them, whatever the modes of the files installed from.
+modes=$(cd "$game_dir" && stat -c '%a %n' -- * | grep -vx -e '755 gerapon' -e '644 .*' || true)
+[[ -z "$modes" ]] || fail "installed with other modes: $modes"
 
 start_x
 printf '\x07\0\0\0' >"$game_dir/Best.dat"

@@ -53,6 +53,22 @@ fresh_folder() {
     "${as_player[@]}" give "$scratch"
 }
 record() { od -An -tx1 "$1" | tr -d ' '; }
+# second_copy_refused DIR: a second copy started in DIR as the player is told that the game runs
+# there already, and ends with status 1 once the box is closed.
+second_copy_refused() {
+    local second_log second status=0
+    second_log=$(scratch_file)
+    (cd "$1" && exec "${as_player[@]}" run env -u XDG_STATE_HOME HOME="$home" ./gerapon) \
+        2>"$second_log" &
+    second=$!
+    x_pids+=("$second")
+    box=$(poll_output 15 boxes "$second") || fail "the second copy showed no box"
+    grep -qF "ゲラポンはこのフォルダーですでに起動しています。" "$second_log" ||
+        fail "the second copy said: $(cat "$second_log")"
+    [[ -n $box ]] && xdotool windowactivate --sync "$box" key Return
+    wait_exit "$second" || status=$?
+    [[ $status -eq 1 ]] || fail "the second copy ended with status $status"
+}
 
 start_case "a read-only Best.dat"
 fresh_folder
@@ -128,18 +144,7 @@ if play_from "$folder" && [[ -z $box ]]; then
     first=$game main=$window
     no_box "$first" || fail "a box at the start"
     [[ -f "$folder/gerapon.lock" ]] || fail "no gerapon.lock: a second copy could play here"
-    # A second copy is told, and ends.
-    second_log=$(scratch_file)
-    (cd "$folder" && exec "${as_player[@]}" run env HOME="$home" ./gerapon) 2>"$second_log" &
-    second=$!
-    x_pids+=("$second")
-    box=$(poll_output 15 boxes "$second") || fail "the second copy showed no box"
-    grep -qF "ゲラポンはこのフォルダーですでに起動しています。" "$second_log" ||
-        fail "the second copy said: $(cat "$second_log")"
-    [[ -n $box ]] && xdotool windowactivate --sync "$box" key Return
-    status=0
-    wait_exit "$second" || status=$?
-    [[ $status -eq 1 ]] || fail "the second copy ended with status $status"
+    second_copy_refused "$folder"
     game=$first window=$main
     reset_record "$main" || fail "the menu did not answer"
     poll 5 bash -c '[[ $(od -An -tx1 "$1" | tr -d " ") == 00000000 ]]' _ "$folder/Best.dat" ||
@@ -154,6 +159,33 @@ if play_from "$folder" && [[ -z $box ]]; then
 else
     fail "no main window, or a box at the start: $(cat "$game_log")"
 fi
+echo "done $case_name"
+
+# A folder the player may not write, as one installed by root, with a record the player may: the
+# lock goes into the player's state folder, named after the game's folder, and keeps a second
+# copy out there, one started through a link to the folder too; the record is written in place.
+start_case "a folder the player may not write"
+fresh_folder
+printf '\x07\0\0\0' >"$folder/Best.dat"
+chmod 555 "$folder"
+ln -s "$folder" "$scratch.link"
+if play_from "$folder" && [[ -z $box ]]; then
+    first=$game main=$window
+    no_box "$first" || fail "a box at the start: $(cat "$game_log")"
+    [[ ! -e "$folder/gerapon.lock" ]] || fail "a gerapon.lock was made in the folder"
+    state_locks() { find "$home/.local/state/gerapon" -name 'folder-*.lock' 2>/dev/null; }
+    [[ $(state_locks | wc -l) -eq 1 ]] || fail "no lock in the state folder: $(ls -AR "$home")"
+    second_copy_refused "$scratch.link"
+    game=$first window=$main
+    reset_record "$main" || fail "the menu did not answer"
+    poll 5 bash -c '[[ $(od -An -tx1 "$1" | tr -d " ") == 00000000 ]]' _ "$folder/Best.dat" ||
+        fail "the record was not saved: $(record "$folder/Best.dat")"
+    end_game || fail "the game did not end cleanly"
+    [[ -z $(state_locks) ]] || fail "the lock stayed after the game ended: $(state_locks)"
+else
+    fail "no main window, or a box at the start: $(cat "$game_log")"
+fi
+chmod 755 "$folder"
 echo "done $case_name"
 
 # Left by a copy killed between making its lock and writing it, garbage, or a link to nothing:

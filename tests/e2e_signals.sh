@@ -106,11 +106,13 @@ open_start_box() {
     touch "$scratch/before-signal"
     expect=written
 }
-# A second box waits behind the first: the lock's and the record's.
+# A second box waits behind the first: the lock's (a FIFO under its name, and no state folder to
+# take it in instead) and the record's.
 open_two_start_boxes() {
     rm -f "$scratch/gerapon.lock"
     mkfifo "$scratch/gerapon.lock"
-    open_start_box
+    : >"$scratch/no-state"
+    XDG_STATE_HOME=$scratch/no-state open_start_box
 }
 # A nested loop: the About box open and, over it, the box about a pose picture (the thrower's
 # pose after a miss is missing): a ball is thrown, the About box opened while it flies, and the

@@ -54,21 +54,24 @@ no_box "$game" || fatal "the start after a crash showed a box"
 end_game
 echo "a lock left by a killed copy did not keep the next start out"
 
-# A FIFO named gerapon.lock would hold a start that reads it up for ever: it is refused at once
-# with a box naming it, the game plays on, and the FIFO stays as it was.
+# A FIFO named gerapon.lock would hold a start that reads it up for ever: it is left as it is, and
+# the lock is taken in the player's state folder instead, where a second copy meets it.
+export XDG_STATE_HOME=$scratch/state
 rm -f gerapon.lock
 mkfifo gerapon.lock
-# The box comes before the main window, which appears once it is dismissed.
-start_in . ./gerapon
-box=$(poll_output 10 boxes "$game") || fatal "no box about the FIFO named gerapon.lock: start-up held up"
-[[ -z "$(windows_of "$game" NORMAL)" ]] || fatal "the main window showed before the box"
-grep -qF "$scratch/gerapon.lock を開けません: 通常のファイルではありません" "$game_log" ||
-    fatal "the box did not name the lock: $(cat "$game_log")"
+start_game
+no_box "$game" || fatal "a box at the start: $(cat "$game_log")"
+[[ -n $(find "$XDG_STATE_HOME/gerapon" -name 'folder-*.lock') ]] || fatal "no lock in the state folder"
+./gerapon 2>second.txt &
+second=$!
+x_pids+=("$second")
+box=$(poll_output 15 windows_of "$second" DIALOG) || fatal "the second copy showed no box"
 xdotool windowactivate --sync "$box" key Return
-window=$(poll_output 15 windows_of "$game" NORMAL) || fatal "no main window after the box"
-poll 5 bash -c '[[ -z "$(xdotool search --onlyvisible --pid "$1" --name "^ゲラポン\$" 2>/dev/null |
-    grep -v "^$2\$")" ]]' _ "$game" "$window" || fatal "the box did not close"
+status=0
+wait_exit "$second" || status=$?
+[[ $status -eq 1 ]] || fatal "the second copy ended with status $status, not 1"
 [[ -p gerapon.lock ]] || fatal "the FIFO named gerapon.lock was replaced"
 end_game || fatal "the game with a FIFO for a lock did not end cleanly"
 [[ -p gerapon.lock ]] || fatal "the FIFO named gerapon.lock was removed at the end"
-echo "a FIFO named gerapon.lock: refused at once with a box, left in place"
+[[ -z $(find "$XDG_STATE_HOME/gerapon" -name 'folder-*.lock') ]] || fatal "the state folder's lock stayed"
+echo "a FIFO named gerapon.lock: left in place, the lock taken in the state folder"

@@ -231,20 +231,28 @@ private slots:
 
     // Every line of the file is one paragraph of the view, however long, and only the view wraps
     // it; a Readme of ordinary lines is shown whole, and so is a line as long as the viewer shows
-    // (as many lines and characters as it shows: below, where one more is refused).
+    // (as many lines and characters as it shows: below, where one more is refused). A file whose
+    // lines end in LF alone is one line holding its line feeds, each a place where the view wraps.
     void viewerShowsTheReadmeWhole_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<qsizetype>("paragraphs"); // with the view's empty first line
         const QByteArray ordinary =
             sjis(u"ゲラポンの遊び方: ためを押して離すと、玉が壁を越えて飛ぶ。"_qs);
         const qsizetype longest = ReadmeDialog::kMaxLineChars;
+        const qsizetype run = ReadmeDialog::kMaxRunChars;
         QTest::newRow("a line of 1,501 characters")
             << QByteArray("a ").repeated(750).append("a") << qsizetype(2);
         QTest::newRow("71,740 bytes of ordinary lines")
             << (ordinary + "\r\n").repeated(71740 / (ordinary.size() + 2) + 1).left(71740)
             << 71740 / (ordinary.size() + 2) + 2;
-        QTest::newRow("a line of as many letters as a line may hold")
-            << QByteArray("a").repeated(longest) << qsizetype(2);
+        QTest::newRow("over 71,740 bytes of lines ending in LF alone")
+            << (ordinary + "\n").repeated(71740 / (ordinary.size() + 1) + 1) << qsizetype(2);
+        QTest::newRow("as many letters in a row as the view wraps")
+            << QByteArray("a").repeated(run) << qsizetype(2);
+        QTest::newRow("lines of as many letters in a row, ending in LF alone")
+            << QByteArray("a").repeated(run).append('\n').repeated(3) << qsizetype(2);
+        QTest::newRow("a line of as many characters as a line may hold")
+            << QByteArray("a ").repeated(longest / 2) << qsizetype(2);
         QTest::newRow("a line of as many LFs as a line may hold")
             << QByteArray("\n").repeated(longest) << qsizetype(2);
     }
@@ -292,22 +300,37 @@ private slots:
         QTest::addColumn<QString>("lastParagraph");
         QTest::addColumn<QString>("reason");
         const qsizetype longest = ReadmeDialog::kMaxLineChars;
+        const qsizetype run = ReadmeDialog::kMaxRunChars;
+        const QString runTooLong = u"空白も改行もない部分が長すぎます（65,536 文字まで）"_qs;
         QTest::newRow("one line too many")
             << QByteArray("\r\n").repeated(ReadmeDialog::kMaxLines + 1)
             << ReadmeDialog::kMaxLines + 1 << QString() << u"行が多すぎます（500,000 行まで）"_qs;
-        QTest::newRow("a line too long")
-            << QByteArray("first\r\n")
-                   .append(QByteArray("a").repeated(longest + 1))
-                   .append("\r\nlast")
-            << qsizetype(2) << u"first"_qs << u"長すぎる行があります（1 行 65,536 文字まで）"_qs;
+        QTest::newRow("a letter too many in a row")
+            << QByteArray("first\r\n").append(QByteArray("a").repeated(run + 1)).append("\r\nlast")
+            << qsizetype(2) << u"first"_qs << runTooLong;
         QTest::newRow("a line without an end, far too long")
             << QByteArray("first\r\n").append(QByteArray(50'000'000, 'a')) << qsizetype(2)
-            << u"first"_qs << u"長すぎる行があります（1 行 65,536 文字まで）"_qs;
+            << u"first"_qs << runTooLong;
+        // Of a line that goes past a limit, what stands before the line feed ahead of it shows.
+        QTest::newRow("a letter too many in a row, after lines ending in LF alone")
+            << QByteArray("first\r\nan LF line\nanother\n")
+                   .append(QByteArray("a").repeated(run + 1))
+            << qsizetype(3) << u"an LF line\u2028another"_qs << runTooLong;
+        QTest::newRow("a character too many in a line of LF lines")
+            << QByteArray("first\r\n").append(QByteArray("abc\n").repeated(longest / 4 + 1))
+            << qsizetype(3) << QString("abc\u2028").repeated(longest / 4 - 1) + "abc"
+            << u"長すぎる行があります（1 行 524,288 文字まで）"_qs;
+        QTest::newRow("a file of LF lines without an end, far too long")
+            << QByteArray("abc\n").repeated(10'000'000) << qsizetype(2)
+            << QString("abc\u2028").repeated(longest / 4 - 1) + "abc"
+            << u"長すぎる行があります（1 行 524,288 文字まで）"_qs;
         QTest::newRow("a character too many")
-            << QByteArray("b").repeated(longest).append('\r').repeated(ReadmeDialog::kMaxChars /
-                                                                       longest) +
+            << QByteArray("b ")
+                       .repeated(longest / 2)
+                       .append('\r')
+                       .repeated(ReadmeDialog::kMaxChars / longest) +
                    "c"
-            << ReadmeDialog::kMaxChars / longest + 1 << QString(longest, u'b')
+            << ReadmeDialog::kMaxChars / longest + 1 << QString("b ").repeated(longest / 2)
             << u"文字が多すぎます（16,777,216 文字まで）"_qs;
     }
     void viewerStopsAtItsLimits() {
@@ -358,8 +381,9 @@ private slots:
         const QString text = lines.join(QChar(u' '));
         QVERIFY(!text.contains(QLatin1Char('\n'))); // a LF-only file would be one long line
         QVERIFY(!text.contains(QChar::ReplacementCharacter));
-        for (const QString& topic : {u"遊び方"_qs, u"ため"_qs, u"壁"_qs, u"地面"_qs,
-                                     u"最高記録初期化"_qs, u"Best.dat"_qs, u"gerapon.ini"_qs})
+        for (const QString& topic :
+             {u"遊び方"_qs, u"ため"_qs, u"壁"_qs, u"地面"_qs, u"最高記録初期化"_qs, u"Best.dat"_qs,
+              u"gerapon.ini"_qs, u"gerapon.lock"_qs, u".local/state/gerapon"_qs})
             QVERIFY2(text.contains(topic), qPrintable(topic));
         ReadmeDialog viewer;
         AboutDialog box;

@@ -233,6 +233,33 @@ private slots:
         QVERIFY(timer("throwTimer")->isEnabled());
     }
 
+    // Held for seconds, the charge goes on counting with no upper limit: the gauge grows past the
+    // top of the window (which shows it up to its top) and the ball flies off to the left, into
+    // the ground beyond the window.
+    void longChargeGoesOnCounting_data() {
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<int>("power");
+        QTest::newRow("2 s") << 2000 << 125;
+        QTest::newRow("10 s") << 10000 << 625;
+    }
+    void longChargeGoesOnCounting() {
+        QFETCH(int, heldMs);
+        QFETCH(int, power);
+        start();
+        press(Qt::LeftButton);
+        m_clock.advance(heldMs);
+        QCOMPARE(g().power(), power);
+        QCOMPARE(control("gauge")->geometry(), QRect(528, 296 - 10 * power, 17, 1 + 10 * power));
+        release(Qt::LeftButton);
+        QCOMPARE(g().power(), power);
+        QVERIFY(m_clock.advanceUntil([this] { return g().flightTick() == 1; }, 5000));
+        QCOMPARE(sprite("ball")->pos(), QPoint(504 - 3 * power, 200 - 25));
+        QVERIFY(m_clock.advanceUntil([this] { return ended(); }, 5000));
+        QCOMPARE(g().streak(), 0);
+        QVERIFY(shows(sprite("thrower"), "Sippai.bmp"));
+        QCOMPARE(control("gauge")->geometry(), QRect(528, 296 - 10 * power, 17, 1 + 10 * power));
+    }
+
     // In real time, as the player holds it: holding ため gives at most one power for each 16 ms
     // held, the pace the game was balanced for (a quarter of a second gives about 15). A busy
     // machine makes the gauge slower, never faster, so this cannot fail under load; gauge ticks

@@ -703,7 +703,10 @@ private slots:
         const auto sinkBack = qScopeGuard([] { ErrorBox::setSink({}); });
         {
             Run run;
-            QCOMPARE(reported, QStringList{ini + " を書き込めません: ほかのユーザーのリンクです"});
+            QCOMPARE(
+                reported,
+                QStringList{ini +
+                            " にはウィンドウの大きさを保存しません: ほかのユーザーのリンクです"});
             run.form.show();
             run.close();
         }

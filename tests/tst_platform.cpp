@@ -20,8 +20,10 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -460,6 +462,71 @@ private slots:
         QCOMPARE(ErrorBox::pending(), held ? QStringList{"Best.dat を開けません"} : QStringList());
         ErrorBox::setHeld(false);
         QTRY_COMPARE(boxes.texts(), QStringList{"Best.dat を開けません"});
+    }
+
+    // A box's sentence stands on one line as far as a box may be wide; a longer message is
+    // broken only between phrases (after 、 and 。, at a space, before a bracket; a path too long
+    // for a line after a slash), never inside a word, and Qt wraps none of its lines again.
+    void boxesBreakOnlyBetweenPhrases_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("oneLine");
+        const QString folder = "/home/player/ゲーム/ゲラポン";
+        QTest::newRow("a question") << "本当に初期化しますか？" << true;
+        QTest::newRow("a sentence")
+            << folder + "/Best.dat を開けません: 同じ名前のフォルダーがあります" << true;
+        QTest::newRow("two long sentences")
+            << folder +
+                   "/とても長い名前のフォルダー/その中のさらに長い名前のフォルダー/gerapon.lock "
+                   "を開けません: 通常のファイルではありません\n"
+                   "ゲラポンはこのまま起動しますが、このフォルダーで二つ目が起動するのを防げません"
+                   "。"
+            << false;
+        QTest::newRow("a path longer than a box")
+            << "/" + QString("とても長い名前のフォルダー/").repeated(8) +
+                   "Best.dat を開けません: アクセスが拒否されました"
+            << false;
+        QTest::newRow("a long sentence with no space")
+            << "記録が" + QString("とても長い名前のフォルダーの中で、").repeated(6) + "遊べます。"
+            << false;
+    }
+    void boxesBreakOnlyBetweenPhrases() {
+        QFETCH(QString, message);
+        QFETCH(bool, oneLine);
+        QString shown;
+        int labelWidth = 0, widestLine = 0, boxWidth = 0;
+        ModalWatcher boxes([&](QWidget* box) {
+            shown = ModalWatcher::read(box).text;
+            const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            labelWidth = label->width();
+            for (const QString& line : shown.split('\n'))
+                widestLine = qMax(widestLine, label->fontMetrics().horizontalAdvance(line));
+            boxWidth = box->frameGeometry().width();
+            ModalWatcher::close(box);
+        });
+        ErrorBox::report(message);
+        QTRY_VERIFY(!shown.isEmpty());
+
+        QCOMPARE(shown.count('\n') == message.count('\n'), oneLine);
+        QVERIFY2(labelWidth >= widestLine,
+                 qPrintable(QString("%1 < %2").arg(labelWidth).arg(widestLine)));
+        QVERIFY(boxWidth <= QGuiApplication::primaryScreen()->availableGeometry().width());
+        // The same characters, a line break only where a phrase ends (taking a space's place).
+        const QString allowedBefore = "、。/";
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            QVERIFY2(at < message.size(), qPrintable(shown));
+            if (shown[i] == '\n' && message[at] != '\n') {
+                const bool phraseEnds = message[at] == ' ' || message[at] == u'（' ||
+                                        allowedBefore.contains(shown[i - 1]);
+                QVERIFY2(phraseEnds, qPrintable("broken inside a word: " + shown));
+                if (message[at] == ' ')
+                    ++at;
+                continue;
+            }
+            QCOMPARE(shown[i], message[at]);
+            ++at;
+        }
+        QCOMPARE(at, message.size());
     }
 };
 

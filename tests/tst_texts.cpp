@@ -4,8 +4,10 @@
 #include "support/TestMain.h"
 
 #include "app/MainWindow.h"
+#include "app/SingleCopy.h"
 #include "platform/widgets/ErrorBox.h"
 #include "support/ModalWatcher.h"
+#include "support/NoLocks.h"
 #include "support/ShownTexts.h"
 #include "support/TestFiles.h"
 #include "support/VirtualClock.h"
@@ -19,6 +21,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <functional>
+
+// The computer another copy's lock names.
+const QString kOtherComputer = QStringLiteral("elsewhere.example");
 
 class TextsTest : public QObject {
     Q_OBJECT
@@ -47,6 +53,53 @@ private:
         form.findChild<QAction*>(action)->trigger();
         QCOMPARE(watcher.seen.size(), 1);
         note(what, watcher.seen.first());
+    }
+
+    // Does what opens one box, and notes the box's text under `what`, with "<folder>/" for the
+    // test's folder and "<computer>" for the other computer a lock names.
+    void noteBox(const QString& what, const std::function<void()>& opening) {
+        ModalWatcher boxes; // real boxes, closed as they open
+        opening();
+        QTRY_COMPARE(boxes.seen.size(), 1);
+        QString text = boxes.seen.first().text;
+        text.replace(QDir::currentPath() + '/', "<folder>/");
+        text.replace(kOtherComputer, "<computer>");
+        m_shown[what + ": text"] = text;
+    }
+
+    // The boxes of starts that go otherwise than the one played: a record that is empty, a copy
+    // already running here or on another computer, no lock to be had.
+    void noteOtherStarts() {
+        VirtualClock clock;
+        noteBox("error box, record empty", [&] {
+            QVERIFY(TestFiles::write("Best.dat", ""));
+            const MainWindow form(&clock);
+        });
+        {
+            SingleCopy first(OpenFolder::current());
+            QVERIFY(first.claim());
+            SingleCopy second(OpenFolder::current());
+            QVERIFY(!second.claim());
+            noteBox("second copy's box", [&] { second.tellAlreadyRunning(); });
+        }
+        {
+            const NoLocks noLocks;
+            QVERIFY(TestFiles::write(SingleCopy::kLockName,
+                                     "pid 1\ncomputer " + kOtherComputer.toUtf8() + '\n'));
+            SingleCopy copy(OpenFolder::current());
+            QVERIFY(!copy.claim());
+            noteBox("second copy's box, another computer", [&] { copy.tellAlreadyRunning(); });
+            QVERIFY(QFile::remove(SingleCopy::kLockName));
+        }
+        QVERIFY(TestFiles::makeSpecial(SingleCopy::kLockName, "fifo"));
+        QVERIFY(TestFiles::write("no state", ""));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(QDir::current().filePath("no state")));
+        noteBox("box without a lock", [] {
+            SingleCopy copy(OpenFolder::current());
+            QVERIFY(copy.claim());
+        });
+        qunsetenv("XDG_STATE_HOME");
+        QVERIFY(QFile::remove(SingleCopy::kLockName));
     }
 
 private slots:
@@ -101,6 +154,8 @@ private slots:
         noteCommand(*form, "readmeAction", "Readme viewer");
         noteCommand(*form, "aboutAction", "About box");
         ErrorBox::setSink({});
+        form.reset();
+        noteOtherStarts();
     }
 
     void textStandsAsListed_data() {

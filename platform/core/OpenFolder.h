@@ -27,6 +27,9 @@ public:
     bool isWritable() const;
     // Its path as it was opened, for messages only.
     QByteArray path() const;
+    // What names this folder on this computer whatever path it was opened by (its device and
+    // inode, as text fit for a file name), or empty when it could not be opened.
+    QByteArray identity() const;
 
     // What the system holds for it, defined by each system's implementation for its own use
     // (posix/OpenFolder.cpp); none for no folder.

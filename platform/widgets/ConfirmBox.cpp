@@ -1,5 +1,6 @@
 #include "platform/widgets/ConfirmBox.h"
 
+#include "platform/widgets/BoxText.h"
 #include "platform/widgets/Ending.h"
 
 #include <QMessageBox>
@@ -10,8 +11,9 @@ namespace ConfirmBox {
 bool ask(QWidget* parent, const QString& text) {
     if (Ending::begun())
         return false;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), text, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), QString(), QMessageBox::NoButton,
                     parent);
+    BoxText::set(box, text);
     QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
     box.setDefaultButton(yes);

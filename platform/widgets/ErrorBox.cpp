@@ -1,5 +1,6 @@
 #include "platform/widgets/ErrorBox.h"
 
+#include "platform/widgets/BoxText.h"
 #include "platform/widgets/Ending.h"
 
 #include <QApplication>
@@ -24,8 +25,9 @@ void showPending() {
     showing = true;
     while (!g_pending.isEmpty() && !g_held && !Ending::begun()) {
         const QString message = g_pending.takeFirst();
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), QString(),
                         QMessageBox::Ok, QApplication::activeWindow());
+        BoxText::set(box, message);
         box.exec();
     }
     // Once the program ends, the boxes still waiting never open; their messages are on the

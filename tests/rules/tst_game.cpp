@@ -352,6 +352,9 @@ private slots:
         QTest::newRow("16 ms") << 16 << 1;
         QTest::newRow("160 ms") << 160 << 10;
         QTest::newRow("1 s") << 1000 << 62;
+        // No upper limit: past 99 and on, the gauge growing past the window's top.
+        QTest::newRow("2 s") << 2000 << 125;
+        QTest::newRow("30 s") << 30000 << 1875;
     }
     void gaugePacing() {
         QFETCH(int, heldMs);
@@ -525,8 +528,7 @@ private slots:
                                  << "Best.dat を読み込めません: 記録が 2 バイトしかありません";
         QTest::newRow("3 bytes") << QByteArray("\x07\x00\x00", 3) << 0
                                  << "Best.dat を読み込めません: 記録が 3 バイトしかありません";
-        QTest::newRow("empty") << QByteArray("") << 0
-                               << "Best.dat を読み込めません: 記録が 0 バイトしかありません";
+        QTest::newRow("empty") << QByteArray("") << 0 << "Best.dat を読み込めません: 記録が空です";
     }
     void bestRecordOnLoad() {
         QFETCH(QByteArray, file);

@@ -12,8 +12,8 @@ struct ShownText {
 
 // An "&" marks the next character as the key that chooses the item, "-" is a menu's separator
 // line, " | " stands between buttons (left to right as they stand), a line break between a
-// dialog's lines (top to bottom). A box about a file names the folder it was looked for in
-// first: "<folder>/" stands for it.
+// dialog's lines (top to bottom) or a box's. A box about a file names the folder it was looked
+// for in first: "<folder>/" stands for it; "<computer>" stands for another computer's name.
 inline const QList<ShownText> kShownTexts = {
     {QStringLiteral("main window: caption"), QStringLiteral("ゲラポン")},
     {QStringLiteral("menu bar 1"), QStringLiteral("最高記録初期化")},
@@ -31,7 +31,18 @@ inline const QList<ShownText> kShownTexts = {
     {QStringLiteral("error box: caption"), QStringLiteral("ゲラポン")},
     {QStringLiteral("error box, record too short: text"),
      QStringLiteral("<folder>/Best.dat を読み込めません: 記録が 2 バイトしかありません")},
+    {QStringLiteral("error box, record empty: text"),
+     QStringLiteral("<folder>/Best.dat を読み込めません: 記録が空です")},
     {QStringLiteral("error box: buttons"), QStringLiteral("OK")},
+    {QStringLiteral("second copy's box: text"),
+     QStringLiteral("ゲラポンはこのフォルダーですでに起動しています。")},
+    {QStringLiteral("second copy's box, another computer: text"),
+     QStringLiteral(
+         "ゲラポンはこのフォルダーで、ほかのコンピューター（<computer>）ですでに起動しています。")},
+    {QStringLiteral("box without a lock: text"),
+     QStringLiteral(
+         "<folder>/gerapon.lock を開けません: 通常のファイルではありません\n"
+         "ゲラポンはこのまま起動しますが、このフォルダーで二つ目が起動するのを防げません。")},
     {QStringLiteral("Readme viewer: caption"), QStringLiteral("ゲラポンのReadme")},
     {QStringLiteral("Readme viewer: buttons"), QStringLiteral("OK")},
     {QStringLiteral("About box: caption"), QStringLiteral("ゲラポンのﾊﾞｰｼﾞｮﾝ情報")},

@@ -98,6 +98,14 @@ QByteArray OpenFolder::path() const {
     return m_handle ? m_handle->path : QByteArray();
 }
 
+QByteArray OpenFolder::identity() const {
+    struct stat st;
+    if (::fstat(FolderDescriptor::of(*this), &st) != 0)
+        return {};
+    return QByteArray::number(quint64(st.st_dev), 16) + '-' +
+           QByteArray::number(quint64(st.st_ino));
+}
+
 FileAt FileAt::path(const QString& path) {
     const QByteArray bytes = QFile::encodeName(path);
     const qsizetype slash = bytes.lastIndexOf('/');
