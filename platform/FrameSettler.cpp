@@ -5,6 +5,7 @@
 #include "platform/WindowFrame.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -41,8 +42,8 @@ QMargins FrameSettler::frame() {
     return *m_placedBy;
 }
 
-void FrameSettler::keepOuterSize(QSize outer) {
-    m_outerSize = outer;
+void FrameSettler::keepSize(QSize outer, std::optional<QMargins> counted) {
+    m_size = Size{outer, counted};
 }
 
 void FrameSettler::keepCentred() {
@@ -101,10 +102,14 @@ void FrameSettler::settle() {
         return;
     // Until the window is first exposed: on Wayland, at a fractional frame (Qt's 3-pixel borders
     // at 200 %), Qt may round the size it was given up once more as it frames the window.
-    if (const QSize inner = m_outerSize ? m_outerSize->shrunkBy(real) : QSize();
-        inner.isValid() && m_window->size() != inner) {
-        SizeHints::allow(*m_watched, inner);
-        m_window->resize(inner);
+    if (m_size) {
+        QSize inner = m_size->outer.shrunkBy(m_size->counted.value_or(real));
+        if (const QScreen* screen = m_window->screen())
+            inner = inner.boundedTo(screen->availableGeometry().size().shrunkBy(real));
+        if (inner.isValid() && m_window->size() != inner) {
+            SizeHints::allow(*m_watched, inner);
+            m_window->resize(inner);
+        }
     }
     if (m_centred && WindowFrame::programPlacesWindows()) {
         centreOnScreen(*m_window, real);

@@ -139,7 +139,9 @@ private:
           m_extents(atom("_NET_FRAME_EXTENTS")), m_request(atom("_NET_REQUEST_FRAME_EXTENTS")),
           m_check(atom("_NET_SUPPORTING_WM_CHECK")), m_supported(atom("_NET_SUPPORTED")),
           m_wmState(atom("WM_STATE")), m_note(atom("_GERAPON_MAIN_WINDOW_FRAME")),
-          m_unanswered(atom("_GERAPON_FRAME_REQUEST_UNANSWERED")) {}
+          m_unanswered(atom("_GERAPON_FRAME_REQUEST_UNANSWERED")),
+          m_screen(xcb_setup_roots_iterator(xcb_get_setup(c)).data->width_in_pixels,
+                   xcb_setup_roots_iterator(xcb_get_setup(c)).data->height_in_pixels) {}
 
     static std::optional<X11> connect() {
         if (!onX11())
@@ -180,12 +182,14 @@ private:
         if (m_noteRead)
             return m_noted;
         m_noteRead = true;
-        const auto reply = property(m_root, m_note, XCB_ATOM_CARDINAL, 5);
-        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 20)
+        // A number more than a note holds, so that a longer one shows as such.
+        const auto reply = property(m_root, m_note, XCB_ATOM_CARDINAL, 6);
+        const auto manager = checkWindow();
+        if (!reply || reply->format != 32 || !manager)
             return std::nullopt;
         const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-        if (v[0] == checkWindow())
-            m_noted = QMargins(int(v[1]), int(v[3]), int(v[2]), int(v[4]));
+        const QList<quint32> note(v, v + xcb_get_property_value_length(reply.get()) / 4);
+        m_noted = notedFrame(note, *manager, m_screen);
         return m_noted;
     }
 
@@ -200,6 +204,7 @@ private:
     xcb_connection_t* m_c;
     xcb_window_t m_root;
     xcb_atom_t m_extents, m_request, m_check, m_supported, m_wmState, m_note, m_unanswered;
+    QSize m_screen; // the root window's size, device pixels
     bool m_deaf = false;
     bool m_noteRead = false;
     std::optional<QMargins> m_noted;
@@ -316,6 +321,15 @@ QMargins logical(QMargins device, qreal ratio) {
     const qreal scale = 1.0 / ratio;
     return {qRound(device.left() * scale), qRound(device.top() * scale),
             qRound(device.right() * scale), qRound(device.bottom() * scale)};
+}
+
+std::optional<QMargins> notedFrame(const QList<quint32>& note, quint32 manager, QSize screen) {
+    if (note.size() != 5 || note[0] != manager)
+        return std::nullopt;
+    // Summed in 64 bits: each side may be any 32-bit number.
+    if (qint64(note[1]) + note[2] >= screen.width() || qint64(note[3]) + note[4] >= screen.height())
+        return std::nullopt;
+    return QMargins(int(note[1]), int(note[3]), int(note[2]), int(note[4]));
 }
 
 } // namespace WindowFrame

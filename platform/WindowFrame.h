@@ -1,8 +1,11 @@
 // The frame the window manager draws around a top-level window.
 #pragma once
 
+#include <QList>
 #include <QMargins>
+#include <QSize>
 #include <QtGlobal>
+#include <optional>
 
 class QWindow;
 
@@ -38,5 +41,13 @@ bool programPlacesWindows();
 // A frame the X window manager gives in device pixels, in logical pixels at `ratio` device
 // pixels to one logical pixel.
 QMargins logical(QMargins device, qreal ratio);
+
+// The frame a note of noteFirstFrame holds (the window manager's check window, then the frame's
+// left, right, top and bottom in device pixels), when it is one to place a window by: exactly
+// those five numbers, naming `manager`, the window manager that runs, with a frame that leaves
+// room on a screen of `screen` device pixels. Another program may have written anything there;
+// such a note is ignored. A note that passes is still only a hint: a window placed by it is
+// corrected once framed if the window manager frames it otherwise.
+std::optional<QMargins> notedFrame(const QList<quint32>& note, quint32 manager, QSize screen);
 
 } // namespace WindowFrame

@@ -110,16 +110,17 @@ starts() {
 }
 
 # maximized_start NAME SCALE [FACTOR]: a saved maximized state with a 600 x 400 normal
-# rectangle. A window manager that maximizes the window lists it so, larger than that; one that
-# refuses shows a normal window of 600 x 400 logical, centred. Closing saves the same normal
-# rectangle, with state 2 or 0.
+# rectangle, a client area of 592 x 372 in the designed frame. A window manager that maximizes
+# the window lists it so, larger than that; one that refuses shows a normal window of that
+# client area, centred. Closing saves the same normal rectangle, with state 2 or 0.
 maximized_start() {
     local name=$1 scale=$2 factor=${3:-} outcome state
-    printf '[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\n' >"$scratch/gerapon.ini"
+    printf '[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\nForm1.DesignedFrame=600,400\n' \
+        >"$scratch/gerapon.ini"
     start_at "$factor"
     # Once shown, a window manager may still take a moment to maximize or refuse.
     if ! poll 5 maximize_settled "$window" "$scale"; then
-        fail "$name: a saved maximized state: neither maximized nor a normal 600 x 400 window: client $(client "$window"), frame $(frame "$window"), $(xprop -id "$window" _NET_WM_STATE)"
+        fail "$name: a saved maximized state: neither maximized nor a normal window of 592 x 372: client $(client "$window"), frame $(frame "$window"), $(xprop -id "$window" _NET_WM_STATE)"
         outcome=unsettled state=.
     elif xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED; then
         outcome=maximized state=2
@@ -133,26 +134,15 @@ maximized_start() {
     echo "$name: a saved maximized state $outcome; then saved $(saved)"
 }
 
-# logical_outer ID SCALE: the outer size in logical pixels, "W H", as Qt rounds the client area
-# and each side of the frame.
-logical_outer() {
-    local w h l r t b
-    read -r _ _ w h < <(client "$1")
-    read -r l r t b < <(frame "$1")
-    awk -v s="$2" -v w="$w" -v h="$h" -v l="$l" -v r="$r" -v t="$t" -v b="$b" '
-        function q(n) { return int(n / s + 0.5) }
-        BEGIN { print q(w) + q(l) + q(r), q(h) + q(t) + q(b) }'
-}
-
-# maximize_settled ID SCALE: whether the window is listed maximized and larger than 600 x 400
-# logical, or not listed so and a normal window of 600 x 400 logical.
+# maximize_settled ID SCALE: whether the window is listed maximized and larger than a client
+# area of 592 x 372 logical, or not listed so and a normal window of that client area.
 maximize_settled() {
     local w h
-    read -r w h < <(logical_outer "$1" "$2")
+    read -r _ _ w h < <(client "$1")
     if xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED; then
-        ((w > 600 && h > 400))
+        ((w > $(scaled 592 "$2") && h > $(scaled 372 "$2")))
     else
-        [[ "$w $h" == "600 400" ]]
+        [[ "$w $h" == "$(scaled 592 "$2") $(scaled 372 "$2")" ]]
     fi
 }
 
