@@ -31,6 +31,12 @@ FrameSettler::FrameSettler(QWidget& window) : QObject(&window), m_window(&window
     m_window->winId(); // creates the native window when it does not exist yet
     m_watched = m_window->windowHandle();
     m_watched->installEventFilter(this);
+    // fluxbox un-maximizes a window by its own key so that Qt does not see it: the window would
+    // be taken for maximized, and saved so.
+    WindowFrame::onStatesDropped(m_watched, this, [this] {
+        if (m_window->isVisible() && WindowFrame::isHeld(m_watched) && m_window->isMaximized())
+            m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
+    });
 }
 
 QMargins FrameSettler::frame() {

@@ -8,10 +8,12 @@
 
 #if defined(GERAPON_HAVE_XCB) && QT_CONFIG(xcb)
 #define GERAPON_ASK_X11
+#include <QAbstractNativeEventFilter>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <xcb/xcb.h>
 #endif
 
@@ -74,6 +76,9 @@ public:
         return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4 &&
                *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) != 0;
     }
+
+    // The property in which the window manager lists a window's states (maximized, hidden...).
+    xcb_atom_t statesAtom() const { return m_states; }
 
     // Whether the running window manager tells each window its frame in _NET_FRAME_EXTENTS.
     bool managerTellsFrames() const { return managerSupports(m_extents); }
@@ -138,7 +143,8 @@ private:
         : m_c(c), m_root(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root),
           m_extents(atom("_NET_FRAME_EXTENTS")), m_request(atom("_NET_REQUEST_FRAME_EXTENTS")),
           m_check(atom("_NET_SUPPORTING_WM_CHECK")), m_supported(atom("_NET_SUPPORTED")),
-          m_wmState(atom("WM_STATE")), m_note(atom("_GERAPON_MAIN_WINDOW_FRAME")),
+          m_wmState(atom("WM_STATE")), m_states(atom("_NET_WM_STATE")),
+          m_note(atom("_GERAPON_MAIN_WINDOW_FRAME")),
           m_unanswered(atom("_GERAPON_FRAME_REQUEST_UNANSWERED")),
           m_screen(xcb_setup_roots_iterator(xcb_get_setup(c)).data->width_in_pixels,
                    xcb_setup_roots_iterator(xcb_get_setup(c)).data->height_in_pixels) {}
@@ -203,7 +209,8 @@ private:
 
     xcb_connection_t* m_c;
     xcb_window_t m_root;
-    xcb_atom_t m_extents, m_request, m_check, m_supported, m_wmState, m_note, m_unanswered;
+    xcb_atom_t m_extents, m_request, m_check, m_supported, m_wmState, m_states, m_note,
+        m_unanswered;
     QSize m_screen; // the root window's size, device pixels
     bool m_deaf = false;
     bool m_noteRead = false;
@@ -252,7 +259,44 @@ bool heldOnX11(QWindow* window) {
     return x11 && x11->managed(xcb_window_t(window->winId()));
 }
 
+// Sees every X event of the program before Qt does, and passes it on: calls `dropped` once the
+// event loop is back after the window manager deleted the states property of the window.
+class StatesDropWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    StatesDropWatch(xcb_window_t window, xcb_atom_t states, std::function<void()> dropped,
+                    QObject* context)
+        : QObject(context), m_window(window), m_states(states), m_dropped(std::move(dropped)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window == m_window && notify->atom == m_states &&
+            notify->state == XCB_PROPERTY_DELETE)
+            QMetaObject::invokeMethod(this, m_dropped, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    xcb_window_t m_window;
+    xcb_atom_t m_states;
+    std::function<void()> m_dropped;
+};
+
+void watchDropOnX11(QWindow* window, QObject* context, std::function<void()> dropped) {
+    if (X11* x11 = X11::get())
+        new StatesDropWatch(xcb_window_t(window->winId()), x11->statesAtom(), std::move(dropped),
+                            context);
+}
+
 #else
+
+void watchDropOnX11(QWindow*, QObject*, std::function<void()>) {}
 
 bool heldOnX11(QWindow*) {
     return false;
@@ -307,6 +351,11 @@ void noteFirstFrame(QWindow* window) {
 
 bool isHeld(QWindow* window) {
     return window && heldOnX11(window);
+}
+
+void onStatesDropped(QWindow* window, QObject* context, std::function<void()> dropped) {
+    if (window)
+        watchDropOnX11(window, context, std::move(dropped));
 }
 
 bool programPlacesWindows() {

@@ -5,8 +5,10 @@
 #include <QMargins>
 #include <QSize>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
+class QObject;
 class QWindow;
 
 namespace WindowFrame {
@@ -33,6 +35,12 @@ void noteFirstFrame(QWindow* window);
 // Whether the X window manager still holds `window`, which the program has hidden: it has not yet
 // let go of it (ICCCM's WM_STATE is still set).
 bool isHeld(QWindow* window);
+
+// Calls `dropped`, as long as `context` lives, each time the X window manager drops every state
+// of `window` at once by deleting the property that lists them, as it withdraws the window, or
+// as fluxbox un-maximizes it by its own key. Qt does not see that: it goes on taking the window
+// for maximized.
+void onStatesDropped(QWindow* window, QObject* context, std::function<void()> dropped);
 
 // Whether the program chooses where its windows stand: not on Wayland, where the compositor
 // places every window.

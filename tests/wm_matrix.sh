@@ -258,8 +258,9 @@ expect_client() {
 
 # maximized_close NAME SCALE [KEY]: the game maximized by the window manager (by its KEY, as a
 # player does, or else asked to by wmctrl) and closed so saves state 2 with the normal size it
-# saved before; the next start is maximized, and restored it shows that size. A window manager
-# that does not maximize the window saves state 0 with the same size.
+# saved before; the next start is maximized, and restored (the same way) it shows that size and
+# saves state 0. A window manager that does not maximize the window saves state 0 with the same
+# size.
 maximized_close() {
     local name=$1 scale=$2 key=${3:-} normal shown
     normal=$(saved_size)
@@ -282,7 +283,11 @@ maximized_close() {
     echo "$name: closed maximized, saved $(saved)"
     start_at "$scale"
     poll 5 maximize_settled_wide "$window" || fail "$name: a saved maximized state not applied"
-    wmctrl -i -r "$(printf '0x%x' "$window")" -b remove,maximized_vert,maximized_horz
+    if [[ -n $key ]]; then
+        xdotool windowactivate --sync "$window" key "$key"
+    else
+        wmctrl -i -r "$(printf '0x%x' "$window")" -b remove,maximized_vert,maximized_horz
+    fi
     shown=$(expect_client "$window" "$scale" "$name, restored after a maximized close")
     end_game
     [[ "$(saved)" =~ ^0, && "$(saved_size)" == "$normal" ]] ||
