@@ -6,6 +6,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/FrameSettler.h"
 #include "platform/NormalSize.h"
+#include "platform/ScreenCentre.h"
 #include "platform/core/Failure.h"
 #include "platform/core/FileError.h"
 #include "platform/core/SafeSave.h"
@@ -80,7 +81,7 @@ void PlacementKeeper::apply(const WindowPlacement::Items& items, bool designedFr
     const WindowPlacement wanted =
         current.merged(items).sane(current, minimum, free.grownBy(counted));
     WindowPlacement placement =
-        wanted.sane(current, minimum, free.shrunkBy(frame).grownBy(counted));
+        wanted.sane(current, minimum, roomOnScreen(*m_window, frame).grownBy(counted));
     // Only the three states exist. A saved minimized state is left out unless asked for.
     if (placement.state < WindowPlacement::Normal || placement.state > WindowPlacement::Maximized ||
         (placement.state == WindowPlacement::Minimized && !m_resumeMinimized))

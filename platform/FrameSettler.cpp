@@ -5,7 +5,6 @@
 #include "platform/WindowFrame.h"
 
 #include <QEvent>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -109,9 +108,8 @@ void FrameSettler::settle() {
     // Until the window is first exposed: on Wayland, at a fractional frame (Qt's 3-pixel borders
     // at 200 %), Qt may round the size it was given up once more as it frames the window.
     if (m_size) {
-        QSize inner = m_size->outer.shrunkBy(m_size->counted.value_or(real));
-        if (const QScreen* screen = m_window->screen())
-            inner = inner.boundedTo(screen->availableGeometry().size().shrunkBy(real));
+        const QSize inner = m_size->outer.shrunkBy(m_size->counted.value_or(real))
+                                .boundedTo(roomOnScreen(*m_window, real));
         if (inner.isValid() && m_window->size() != inner) {
             SizeHints::allow(*m_watched, inner);
             m_window->resize(inner);
