@@ -3,13 +3,13 @@
 #include "placement/IniFile.h"
 #include "placement/IniLocation.h"
 #include "placement/WidgetPlacement.h"
-#include "platform/ErrorBox.h"
-#include "platform/FrameSettler.h"
-#include "platform/NormalSize.h"
-#include "platform/ScreenCentre.h"
 #include "platform/core/Failure.h"
 #include "platform/core/FileError.h"
 #include "platform/core/SafeSave.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/windowmanager/FrameSettler.h"
+#include "platform/windowmanager/NormalSize.h"
+#include "platform/windowmanager/ScreenCentre.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

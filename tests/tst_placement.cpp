@@ -8,9 +8,9 @@
 #include "placement/IniLocation.h"
 #include "placement/PlacementKeeper.h"
 #include "placement/WindowPlacement.h"
-#include "platform/ErrorBox.h"
-#include "platform/WindowFrame.h"
 #include "platform/core/Failure.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/windowmanager/WindowFrame.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,35 +1,29 @@
-#include "platform/WindowFrame.h"
+// The frame as the X window manager tells it (EWMH's _NET_FRAME_EXTENTS), asked for before a
+// window is framed, and noted on the X server for the next start; the states it drops without
+// Qt seeing it.
+#include "platform/windowmanager/WindowFrameSystem.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWindow>
-#include <optional>
-
-#if defined(GERAPON_HAVE_XCB) && QT_CONFIG(xcb)
-#define GERAPON_ASK_X11
-#include <QAbstractNativeEventFilter>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <xcb/xcb.h>
-#endif
 
 namespace WindowFrame {
 
 namespace {
 
-// The frame last seen around a normal window of the program, in logical pixels.
-std::optional<QMargins> g_lastSeen;
-
 // Other platforms may offer the X11 interface without an X connection behind it.
 bool onX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
-
-#ifdef GERAPON_ASK_X11
 
 // How long a window manager that says it answers _NET_REQUEST_FRAME_EXTENTS is waited for.
 // Those that answer do so within a few milliseconds; one that does not costs the start no more
@@ -222,43 +216,6 @@ bool isMainWindow(const QWindow& window) {
     return window.type() == Qt::Window;
 }
 
-// The frame the X window manager has told the window or now tells it, in logical pixels.
-std::optional<QMargins> toldByManager(QWindow* window, bool ask) {
-    X11* x11 = X11::get();
-    if (!x11)
-        return std::nullopt;
-    const auto id = xcb_window_t(window->winId());
-    auto told = x11->extents(id);
-    if (!told && ask)
-        told = x11->frameFor(id, isMainWindow(*window));
-    if (!told)
-        return std::nullopt;
-    return logical(*told, window->devicePixelRatio());
-}
-
-// Whether the X window manager has framed the window.
-bool framedOnX11(QWindow* window) {
-    X11* x11 = X11::get();
-    if (!x11 || !window->isExposed())
-        return false;
-    // It sets the frame's extents as it frames the window, if it ever does: Qt may show the
-    // window before it learns them.
-    return x11->extents(xcb_window_t(window->winId())) || !x11->managerTellsFrames();
-}
-
-void noteOnX11(QWindow* window) {
-    X11* x11 = X11::get();
-    if (!x11)
-        return;
-    if (const auto told = x11->extents(xcb_window_t(window->winId())))
-        x11->seen(*told, isMainWindow(*window));
-}
-
-bool heldOnX11(QWindow* window) {
-    X11* x11 = X11::get();
-    return x11 && x11->managed(xcb_window_t(window->winId()));
-}
-
 // Sees every X event of the program before Qt does, and passes it on: calls `dropped` once the
 // event loop is back after the window manager deleted the states property of the window.
 class StatesDropWatch : public QObject, public QAbstractNativeEventFilter {
@@ -288,97 +245,55 @@ private:
     std::function<void()> m_dropped;
 };
 
-void watchDropOnX11(QWindow* window, QObject* context, std::function<void()> dropped) {
+} // namespace
+
+bool System::managesFrames() {
+    return onX11();
+}
+
+// The frame the X window manager has told the window or now tells it, in logical pixels.
+std::optional<QMargins> System::told(QWindow* window, bool ask) {
+    X11* x11 = X11::get();
+    if (!x11)
+        return std::nullopt;
+    const auto id = xcb_window_t(window->winId());
+    auto told = x11->extents(id);
+    if (!told && ask)
+        told = x11->frameFor(id, isMainWindow(*window));
+    if (!told)
+        return std::nullopt;
+    return logical(*told, window->devicePixelRatio());
+}
+
+// Whether the X window manager has framed the window.
+bool System::framed(QWindow* window) {
+    X11* x11 = X11::get();
+    if (!x11 || !window->isExposed())
+        return false;
+    // It sets the frame's extents as it frames the window, if it ever does: Qt may show the
+    // window before it learns them.
+    return x11->extents(xcb_window_t(window->winId())) || !x11->managerTellsFrames();
+}
+
+void System::note(QWindow* window) {
+    X11* x11 = X11::get();
+    if (!x11)
+        return;
+    if (const auto told = x11->extents(xcb_window_t(window->winId())))
+        x11->seen(*told, isMainWindow(*window));
+}
+
+bool System::held(QWindow* window) {
+    X11* x11 = X11::get();
+    return x11 && x11->managed(xcb_window_t(window->winId()));
+}
+
+// The X window manager deletes _NET_WM_STATE as it withdraws a window, or as fluxbox un-maximizes
+// it by its own key.
+void System::watchDrops(QWindow* window, QObject* context, std::function<void()> dropped) {
     if (X11* x11 = X11::get())
         new StatesDropWatch(xcb_window_t(window->winId()), x11->statesAtom(), std::move(dropped),
                             context);
-}
-
-#else
-
-void watchDropOnX11(QWindow*, QObject*, std::function<void()>) {}
-
-bool heldOnX11(QWindow*) {
-    return false;
-}
-
-void noteOnX11(QWindow*) {}
-
-std::optional<QMargins> toldByManager(QWindow*, bool) {
-    return std::nullopt;
-}
-
-bool framedOnX11(QWindow*) {
-    return false;
-}
-
-#endif
-
-} // namespace
-
-bool isKnown(QWindow* window) {
-    if (!window)
-        return false;
-    // On other platforms Qt draws the frame itself (Wayland), or there is none, once the window
-    // shows.
-    return onX11() ? framedOnX11(window) : window->isVisible();
-}
-
-QMargins margins(QWindow* window) {
-    if (!window)
-        return {};
-    std::optional<QMargins> frame;
-    if (onX11()) {
-        // Qt, asked before the window manager has framed the window, would take it for unframed
-        // and keep saying so.
-        frame = toldByManager(window, !window->isExposed());
-        if (!frame && window->isExposed())
-            frame = window->frameMargins();
-    } else if (const QMargins drawn = window->frameMargins(); isKnown(window) || !drawn.isNull()) {
-        frame = drawn;
-    }
-    if (!frame)
-        return g_lastSeen.value_or(QMargins());
-    if (isKnown(window) && window->windowStates() == Qt::WindowNoState)
-        g_lastSeen = frame;
-    return *frame;
-}
-
-void noteFirstFrame(QWindow* window) {
-    if (window && isKnown(window))
-        noteOnX11(window);
-}
-
-bool isHeld(QWindow* window) {
-    return window && heldOnX11(window);
-}
-
-void onStatesDropped(QWindow* window, QObject* context, std::function<void()> dropped) {
-    if (window)
-        watchDropOnX11(window, context, std::move(dropped));
-}
-
-bool programPlacesWindows() {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-QMargins logical(QMargins device, qreal ratio) {
-    if (ratio <= 0)
-        return device;
-    // Rounded as Qt rounds the frame it reports once the window is up, so that a frame asked for
-    // before the first showing and one seen later are the same number of logical pixels.
-    const qreal scale = 1.0 / ratio;
-    return {qRound(device.left() * scale), qRound(device.top() * scale),
-            qRound(device.right() * scale), qRound(device.bottom() * scale)};
-}
-
-std::optional<QMargins> notedFrame(const QList<quint32>& note, quint32 manager, QSize screen) {
-    if (note.size() != 5 || note[0] != manager)
-        return std::nullopt;
-    // Summed in 64 bits: each side may be any 32-bit number.
-    if (qint64(note[1]) + note[2] >= screen.width() || qint64(note[3]) + note[4] >= screen.height())
-        return std::nullopt;
-    return QMargins(int(note[1]), int(note[3]), int(note[2]), int(note[4]));
 }
 
 } // namespace WindowFrame
