@@ -1,13 +1,16 @@
 // The saved placement string: any text parses to nine items or none, reads back as the items it
 // took, and what would be applied is always a size the window can take, computed without
-// overflow.
+// overflow, and so is the client area it stands for under any frame.
 #include "placement/WindowPlacement.h"
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -38,5 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (width < minimum.width() || width > maximum.width() || height < minimum.height() ||
         height > maximum.height())
         fail("a size the window cannot take", text);
+
+    // The client area, under the designed frame and under frames far from it, is a rectangle
+    // whose edges lie within 32 bits.
+    for (const QMargins frame :
+         {QMargins(), QMargins(1, 20, 1, 5), QMargins(5000, 5000, 5000, 5000)}) {
+        const QRect client =
+            placement.clientArea(frame, WindowPlacement::countedFrame(placement.top % 64));
+        if (client.width() < 0 || client.height() < 0 ||
+            qint64(client.x()) + client.width() > std::numeric_limits<int>::max() ||
+            qint64(client.y()) + client.height() > std::numeric_limits<int>::max())
+            fail("a client area beyond 32 bits", text);
+    }
     return 0;
 }

@@ -43,6 +43,11 @@ QString read(const FileAt& file, const QString& section, const QString& key) {
 }
 
 void write(const FileAt& file, const QString& section, const QString& key, const QString& value) {
+    write(file, section, {{key, value}});
+}
+
+void write(const FileAt& file, const QString& section,
+           const QList<std::pair<QString, QString>>& values) {
     // The text is read from the file the save will replace: a refused link is not read, and a
     // link of the player's own to nothing yet is an empty file made through it.
     QString why;
@@ -50,7 +55,10 @@ void write(const FileAt& file, const QString& section, const QString& key, const
     // Writing over a file we could not read would lose what it holds.
     if (!old)
         throw Failure(FileError::message(file.shownPath(), QStringLiteral("書き込めません"), why));
-    SafeSave::write(file, IniText::withValue(*old, section.toUtf8(), key.toUtf8(), value.toUtf8()));
+    QByteArray text = *old;
+    for (const auto& [key, value] : values)
+        text = IniText::withValue(text, section.toUtf8(), key.toUtf8(), value.toUtf8());
+    SafeSave::write(file, text);
 }
 
 } // namespace IniFile

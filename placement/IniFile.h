@@ -3,7 +3,9 @@
 
 #include "platform/core/OpenFolder.h"
 
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace IniFile {
 
@@ -15,5 +17,9 @@ QString read(const FileAt& file, const QString& section, const QString& key);
 // in one step (SafeSave), so a write that fails leaves the old file as it was; a file its owner
 // made read-only is not written. Throws Failure.
 void write(const FileAt& file, const QString& section, const QString& key, const QString& value);
+
+// Sets each key of `values` in `section` the same way, all in the one replacement of the file.
+void write(const FileAt& file, const QString& section,
+           const QList<std::pair<QString, QString>>& values);
 
 } // namespace IniFile

@@ -8,9 +8,12 @@
 #include "platform/widgets/ErrorBox.h"
 #include "platform/windowmanager/FrameSettler.h"
 #include "platform/windowmanager/NormalSize.h"
+#include "platform/windowmanager/ScreenCentre.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
 #include <QPlatformSurfaceEvent>
 #include <QScreen>
 #include <QWidget>
@@ -39,40 +42,56 @@ void PlacementKeeper::restore() {
     if (const QString why = SafeSave::linkRefusal(m_files->writeTo); !why.isEmpty())
         ErrorBox::report(QStringLiteral("%1 にはウィンドウの大きさを保存しません: %2")
                              .arg(m_files->writeTo.shownPath(), why));
-    if (const auto items = WindowPlacement::parse(IniFile::read(m_files->readFrom, kSection, kKey)))
-        apply(*items);
+    // The menu bar's height counts in the saved size: the window is laid out first.
+    if (QLayout* layout = m_window->layout())
+        layout->activate();
+    if (const auto items =
+            WindowPlacement::parse(IniFile::read(m_files->readFrom, kSection, kKey))) {
+        apply(*items, WindowPlacement::countsDesignedFrame(
+                          *items, IniFile::read(m_files->readFrom, kSection, kFrameKey)));
+    } else {
+        // Nothing saved: the window's own size, fitted to the screen as a saved one is.
+        apply(WindowPlacement::Items(), true);
+    }
     // Watched from the size the window starts with: the one restored, or the form's.
     NormalSize::of(*m_window);
 }
 
-void PlacementKeeper::apply(const WindowPlacement::Items& items) {
+void PlacementKeeper::apply(const WindowPlacement::Items& items, bool designedFrame) {
     FrameSettler& settler = FrameSettler::of(*m_window);
     const QMargins frame = settler.frame();
-    WindowPlacement current = WidgetPlacement::of(*m_window, frame);
+    // A size saved by an earlier version counts the frame the window manager drew: the one it
+    // draws here is the best guess.
+    const QMargins counted = designedFrame ? countedFrame() : frame;
+    WindowPlacement current = WidgetPlacement::of(*m_window, frame, counted);
     // Not shown yet, a window stands where its form moved it: Qt puts the outer frame there.
     if (!m_window->isVisible() && current.state == WindowPlacement::Normal)
         current.moveTo(m_window->pos());
-    // A size the window cannot take (too small to see or close, too large for the screen, beyond
-    // what the numbers can hold) is not applied as it stands.
+    // A size the window cannot take (too small to see or close, beyond what the numbers can
+    // hold) is not applied as it stands, nor one larger than the screen's free area. The window
+    // then takes it as far as it fits the free area with the frame it will have.
     const QSize minimum = m_window->minimumSizeHint()
                               .expandedTo(m_window->minimumSize())
                               .expandedTo(QSize(1, 1))
-                              .grownBy(frame);
+                              .grownBy(counted);
     const QScreen* screen =
         m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
-    const QSize maximum = screen ? screen->availableGeometry().size() : minimum;
-    WindowPlacement placement = current.merged(items).sane(current, minimum, maximum);
+    const QSize free = screen ? screen->availableGeometry().size() : minimum.shrunkBy(counted);
+    const WindowPlacement wanted =
+        current.merged(items).sane(current, minimum, free.grownBy(counted));
+    WindowPlacement placement =
+        wanted.sane(current, minimum, roomOnScreen(*m_window, frame).grownBy(counted));
     // Only the three states exist. A saved minimized state is left out unless asked for.
     if (placement.state < WindowPlacement::Normal || placement.state > WindowPlacement::Maximized ||
         (placement.state == WindowPlacement::Minimized && !m_resumeMinimized))
         placement.state = current.state;
     // Nothing here shows the window: it stays hidden until it is shown.
-    WidgetPlacement::apply(placement, *m_window, frame);
+    WidgetPlacement::apply(placement, *m_window, frame, counted);
     // Qt keeps no minimized or maximized positions: the saved ones go back as they came.
     m_minPosition = placement.minPosition;
     m_maxPosition = placement.maxPosition;
-    settler.keepOuterSize(
-        QSize(placement.right - placement.left, placement.bottom - placement.top));
+    settler.keepSize(QSize(wanted.right - wanted.left, wanted.bottom - wanted.top),
+                     designedFrame ? std::optional(counted) : std::nullopt);
     if (placement.state == WindowPlacement::Maximized)
         settler.expectMaximized();
 }
@@ -81,14 +100,22 @@ void PlacementKeeper::save() {
     if (!m_files)
         m_files = IniLocation::forThisProgram();
     const QMargins frame = FrameSettler::of(*m_window).frame();
-    WindowPlacement placement = WidgetPlacement::of(*m_window, frame);
+    const QMargins counted = countedFrame();
+    WindowPlacement placement = WidgetPlacement::of(*m_window, frame, counted);
     // The normal rectangle keeps its place and takes the size the player chose.
-    const QSize outer = NormalSize::of(*m_window).size().grownBy(frame);
-    placement.right = placement.left + outer.width();
-    placement.bottom = placement.top + outer.height();
+    placement.setClientArea(
+        QRect(m_window->normalGeometry().topLeft(), NormalSize::of(*m_window).size()), frame,
+        counted);
     placement.minPosition = m_minPosition;
     placement.maxPosition = m_maxPosition;
-    IniFile::write(m_files->writeTo, kSection, kKey, placement.toString());
+    IniFile::write(m_files->writeTo, kSection,
+                   {{kKey, placement.toString()}, {kFrameKey, placement.designedFrameNote()}});
+}
+
+QMargins PlacementKeeper::countedFrame() const {
+    const auto* main = qobject_cast<const QMainWindow*>(m_window);
+    const QWidget* menu = main ? main->menuWidget() : nullptr;
+    return WindowPlacement::countedFrame(menu && !menu->isHidden() ? menu->height() : 0);
 }
 
 bool PlacementKeeper::eventFilter(QObject* watched, QEvent* event) {

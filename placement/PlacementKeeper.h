@@ -22,6 +22,8 @@ public:
     // so that renaming the window can never lose a player's placement.
     static inline const QString kSection = QStringLiteral("Bounds");
     static inline const QString kKey = QStringLiteral("Form1.Bounds");
+    // Beside it, the note that its size counts the designed frame (WindowPlacement).
+    static inline const QString kFrameKey = QStringLiteral("Form1.DesignedFrame");
 
     // Keeps the placement of `window`, which owns the keeper.
     explicit PlacementKeeper(QWidget* window);
@@ -34,15 +36,17 @@ public:
     void setResumeMinimized(bool on) { m_resumeMinimized = on; }
 
     // Call once the window is set up, before it is first shown: starts watching its native
-    // window (creating it) and applies the saved placement.
+    // window (creating it) and applies the saved placement. Either way the window's size then
+    // fits its screen's free area.
     void restore();
 
     // Sees every event of the native window before the window does, and passes each one on.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void apply(const WindowPlacement::Items& items);
+    void apply(const WindowPlacement::Items& items, bool designedFrame);
     void save();
+    QMargins countedFrame() const;
 
     QWidget* m_window;
     std::optional<IniLocation::Files> m_files; // where the placement was read, and is saved

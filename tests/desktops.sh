@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # `make test-desktops`: the game under the desktops too large to install for every test run,
 # KWin and mutter (each on X11 and on native Wayland) and sway, at 100 % and 200 %. On X11 the
-# placement matrix of the end-to-end tests (tests/wm_matrix.sh); on Wayland, where a program
-# cannot see where its window stands: four starts keep one saved size holding the playfield, a
-# saved maximized state keeps its normal size, and a tiled window does not save its tile. Prints
-# a table of what it saw, and fails when any desktop failed.
+# placement matrix of the end-to-end tests (tests/wm_matrix.sh), with its transitions between
+# scales and to weston; on Wayland, where a program cannot see where its window stands: four
+# starts keep one saved size, the playfield in the designed frame, a saved maximized state keeps
+# its normal size, and a tiled window does not save its tile; one gerapon.ini carried between
+# the compositor and X11 (openbox) keeps the client area. Prints a table of what it saw, and
+# fails when any desktop failed.
 # Usage: tests/desktops.sh GERAPON [DESKTOP...]   (all of kwin-x11 mutter-x11 kwin-wayland
 # mutter-wayland sway unless named; the small ones the suite tests, openbox fluxbox icewm xfwm4,
 # may be named too)
@@ -92,16 +94,40 @@ wayland_checks() {
             sizes+=("$(saved_size | tr ' ' x)")
             [[ "${sizes[-1]}" == "${sizes[0]}" ]] || fail "$name, start $i: saved ${sizes[-1]}, first ${sizes[0]}"
         done
-        read -r w h <<<"$(saved_size)"
-        ((w >= 550 && h >= 331 && w < 700 && h < 450)) ||
-            fail "$name: saved $w x $h, which is not the playfield with at most a frame"
+        [[ "$(saved_size)" == "558 359" ]] ||
+            fail "$name: saved $(saved_size), not the playfield in the designed frame, 558 x 359"
         echo "$name: saved outer sizes over four starts ${sizes[*]}; saved $(saved)"
-        printf '[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\n' >"$scratch/gerapon.ini"
+        printf '[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\nForm1.DesignedFrame=600,400\n' \
+            >"$scratch/gerapon.ini"
         run "$scale"
         [[ "$(saved)" =~ ^[02],-1,-1,-1,-1, && "$(saved_size)" == "600 400" ]] ||
             fail "$name: a saved maximized state, then saved $(saved)"
         echo "$name: a saved maximized state, then saved $(saved)"
     done
+
+    # Between the compositor and X11: the size saved on one is the client area on the other.
+    source "$here/xsession.sh"
+    export QT_QPA_PLATFORM=xcb
+    start_x 2048x1536
+    rm -f "$scratch/gerapon.ini"
+    start_at 1
+    read -r _ _ WIDTH_1 HEIGHT_1 < <(client "$window")
+    end_game
+    local step shown=()
+    rm -f "$scratch/gerapon.ini"
+    for step in wayland:2 1.25 wayland:1 2; do
+        if [[ $step == wayland:* ]]; then
+            run "${step#wayland:}"
+            [[ "$(saved_size)" == "558 359" ]] ||
+                fail "$1, $(percent "$step") after X11: saved $(saved_size), not 558 x 359"
+            shown+=("$1 $(percent "${step#wayland:}"): saved $(saved_size | tr ' ' x)")
+        else
+            start_at "$step"
+            shown+=("X11 $(percent "$step"): $(expect_client "$window" "$step" "$1, X11 at $(percent "$step") after $1")")
+            end_game
+        fi
+    done
+    echo "$1 and X11 in turn: ${shown[*]}"
 }
 
 start_kwin-wayland() {

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The main window's placement is remembered in gerapon.ini beside the executable: written at
-# the first close, the size kept exactly over reopenings, a new size restored and centred.
+# the first close, the size kept exactly over reopenings, a new size restored and centred. The
+# rectangle saved stands where the window's frame stood; its size is the client area's with the
+# designed frame around it (4-pixel sides, 42 pixels above the playfield with the menu bar, 4
+# below), so that the window first shown saves the designed 558 x 359.
 exe=$1
 source "$(dirname "$0")/xsession.sh"
 
@@ -9,12 +12,19 @@ saved() {
     saved_placement "$scratch/gerapon.ini"
 }
 
-# outer ID: the outer frame as the placement string's rectangle, "left,top,right,bottom".
+# outer ID: the placement string's rectangle for the window: where its frame stands, with the
+# size of the client area and the designed frame, "left,top,right,bottom". The menu bar is 18
+# pixels high, and part of that frame.
 outer() {
     local x y w h l r t b
     read -r x y w h < <(client "$1")
     read -r l r t b < <(frame "$1")
-    echo "$((x - l)),$((y - t)),$((x + w + r)),$((y + h + b))"
+    echo "$((x - l)),$((y - t)),$((x - l + w + 8)),$((y - t + h + 28))"
+}
+
+# note: the size noted beside the placement, which says it counts the designed frame.
+note() {
+    sed -n 's/^Form1\.DesignedFrame=//p' "$scratch/gerapon.ini"
 }
 
 start_x
@@ -24,12 +34,14 @@ make_scratch "$exe"
 start_game
 framed "$window"
 read -r _ _ w0 h0 < <(client "$window")
+read -r l0 r0 t0 b0 < <(frame "$window")
 rect=$(outer "$window")
 end_game
 [[ -f gerapon.ini ]] || fatal "no gerapon.ini beside the executable"
 line=$(saved)
 [[ "$line" == "0,-1,-1,-1,-1,$rect" ]] || fatal "saved '$line', expected 0,-1,-1,-1,-1,$rect"
-echo "first run saved Form1.Bounds=$line (client $w0 x $h0)"
+[[ "$(note)" == "558,359" ]] || fatal "saved the note '$(note)', not 558,359"
+echo "first run saved Form1.Bounds=$line, Form1.DesignedFrame=$(note) (client $w0 x $h0)"
 
 # Five reopenings without touching the window: the size stays exactly as it was.
 for run in 1 2 3 4 5; do
@@ -118,16 +130,20 @@ echo "failed write reported: $(grep 'gerapon.ini' stderr.txt)"
 rmdir gerapon.ini
 
 # Started maximized from a saved 600 x 400 normal rectangle: whether closed maximized or after
-# minimizing, the saved normal rectangle stays 600 x 400, centred, and un-maximizing shows it.
-# centred_rect W H: the placement string's rectangle of a W x H frame centred on the screen.
+# minimizing, the saved normal rectangle stays 600 x 400, centred, and un-maximizing shows it:
+# a client area of 592 x 372.
+# centred_rect W H: the placement string's rectangle of a client area of W x H centred on the
+# screen in the window manager's frame around a normal window, with the designed frame counted
+# around it.
 centred_rect() {
     local sw sh x y
     read -r sw sh < <(xdotool getdisplaygeometry)
-    x=$(((sw - $1) / 2)) y=$(((sh - $2) / 2))
-    echo "$x,$y,$((x + $1)),$((y + $2))"
+    x=$(((sw - $1 - l0 - r0) / 2)) y=$(((sh - $2 - t0 - b0) / 2))
+    echo "$x,$y,$((x + $1 + 8)),$((y + $2 + 28))"
 }
-expected=$(centred_rect 600 400)
-printf '[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\n' >"$scratch/gerapon.ini"
+expected=$(centred_rect 592 372)
+maximized_file='[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\nForm1.DesignedFrame=600,400\n'
+printf "$maximized_file" >"$scratch/gerapon.ini"
 start_game
 framed "$window"
 poll 5 has_state "$window" MAXIMIZED_HORZ || fatal "a saved maximized state was not applied"
@@ -142,38 +158,32 @@ poll 5 has_state "$window" HIDDEN || true
 end_game
 echo "closed minimized after a maximized start: Form1.Bounds=$(saved)"
 [[ "$(saved)" == "1,-1,-1,-1,-1,$expected" ]] || fatal "closed minimized: saved '$(saved)', expected 1,-1,-1,-1,-1,$expected"
-printf '[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\n' >"$scratch/gerapon.ini"
+printf "$maximized_file" >"$scratch/gerapon.ini"
 start_game
 framed "$window"
 poll 5 has_state "$window" MAXIMIZED_HORZ || fatal "not maximized at the third start"
 wmctrl -i -r "$(printf '0x%x' "$window")" -b remove,maximized_vert,maximized_horz
-# has_outer_size ID W H: whether the frame around the window is W x H. The frame is read each
-# time: just after the request it may still be the maximized window's.
-has_outer_size() {
-    local l r t b
-    read -r l r t b < <(frame "$1")
-    has_size "$1" $(($2 - l - r)) $(($3 - t - b))
-}
-poll 5 has_outer_size "$window" 600 400 ||
-    fatal "un-maximized to $(client "$window") inside a frame of $(frame "$window"), not a 600 x 400 frame"
+poll 5 has_size "$window" 592 372 || fatal "un-maximized to $(client "$window"), not 592 x 372"
 end_game
 echo "a maximized start keeps its 600 x 400 normal size"
 
 # The rest of gerapon.ini is kept byte for byte: CR LF line ends, comments, other sections,
-# spacing, a line without '='.
+# spacing, a line without '='. The note joins the placement's section, with the file's line end.
 printf '; mine\r\n[Other]\r\nno equals sign\r\nA = 1\r\nA=2\r\n\r\n[bounds]\r\nform1.bounds = 0,-1,-1,-1,-1,0,0,700,500\r\nKeep=this\r\n' >"$scratch/gerapon.ini"
 before=$(od -An -c "$scratch/gerapon.ini")
 start_game
 end_game
-grep -v -i '^form1\.bounds' "$scratch/gerapon.ini" >"$scratch/after.txt"
+grep -v -i '^form1\.\(bounds\|designedframe\)=' "$scratch/gerapon.ini" >"$scratch/after.txt"
 printf '; mine\r\n[Other]\r\nno equals sign\r\nA = 1\r\nA=2\r\n\r\n[bounds]\r\nKeep=this\r\n' >"$scratch/expected.txt"
 cmp -s "$scratch/after.txt" "$scratch/expected.txt" || fatal "gerapon.ini changed beyond its placement line: $(od -An -c "$scratch/gerapon.ini")"
 grep -q $'^form1\\.bounds=0,-1,-1,-1,-1,[-0-9,]*\r$' "$scratch/gerapon.ini" || fatal "placement line not rewritten in place: $(od -An -c "$scratch/gerapon.ini")"
+grep -q $'^Form1\\.DesignedFrame=[0-9]*,[0-9]*\r$' "$scratch/gerapon.ini" || fatal "no note with its CR LF: $(od -An -c "$scratch/gerapon.ini")"
 echo "gerapon.ini before:"; echo "$before"
 echo "gerapon.ini after:"; od -An -c "$scratch/gerapon.ini"
 
 # A size the window cannot take: it still shows at a size it can take, closes from the desktop,
-# and saves a rectangle it can take again.
+# and saves a rectangle it can take again: a client area within the screen, in the designed
+# frame.
 for bad in "0,-1,-1,-1,-1,500,500,100,100" "2,-1,-1,-1,-1,0,0,2,2" \
     "0,-1,-1,-1,-1,-2147483648,-2147483648,2147483647,2147483647" "0,-1,-1,-1,-1,0,0,99999,99999"; do
     printf '[Bounds]\nForm1.Bounds=%s\n' "$bad" >"$scratch/gerapon.ini"
@@ -184,7 +194,7 @@ for bad in "0,-1,-1,-1,-1,500,500,100,100" "2,-1,-1,-1,-1,0,0,2,2" \
     ((w >= 100 && h >= 100 && w <= sw && h <= sh)) || fatal "saved $bad: client $w x $h"
     end_game
     IFS=, read -r _ _ _ _ _ l t r b <<<"$(saved)"
-    ((r - l >= 100 && b - t >= 100 && r - l <= sw && b - t <= sh)) ||
+    ((r - l >= 100 && b - t >= 100 && r - l - 8 <= sw && b - t - 28 <= sh)) ||
         fatal "saved $bad: then saved $(saved)"
     echo "saved $bad: shown at $w x $h, then saved $(saved)"
 done

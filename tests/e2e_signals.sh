@@ -13,7 +13,8 @@ make_scratch "$exe"
 pristine=$(scratch_dir)
 copy_folder "$scratch" "$pristine"
 
-# The placement a row starts with: an outer size of 640 × 420 at 100, 100.
+# The placement a row starts with: an outer size of 640 × 420 at 100, 100, as an earlier
+# version saved it.
 seeded="0,-1,-1,-1,-1,100,100,740,520"
 
 # fresh: the folder as installed, with the seeded placement and nothing else.
@@ -44,12 +45,13 @@ main_window() {
     poll_output 15 windows_of "$game" NORMAL
 }
 
-# outer_rect ID: the window's outer rectangle as the placement writes it, "l,t,r,b".
+# outer_rect ID: the window's rectangle as the placement writes it, "l,t,r,b": where its frame
+# stands, the size of its client area in the designed frame (8 x 28 pixels with the menu bar).
 outer_rect() {
     local x y w h l r t b
     read -r x y w h < <(client "$1")
     read -r l r t b < <(frame "$1")
-    echo "$((x - l)),$((y - t)),$((x + w + r)),$((y + h + b))"
+    echo "$((x - l)),$((y - t)),$((x - l + w + 8)),$((y - t + h + 28))"
 }
 
 # The rows' set-ups. Each starts the game and opens what the row names; it sets `expect` to the

@@ -3,6 +3,7 @@
 #include "support/TestMain.h"
 
 #include "app/MainWindow.h"
+#include "placement/IniFile.h"
 #include "placement/IniLocation.h"
 #include "placement/PlacementKeeper.h"
 #include "platform/core/IntervalTimer.h"
@@ -150,7 +151,7 @@ private slots:
     }
 
     // Started maximized, the window keeps its saved normal size for when it is restored, and
-    // saves that size, centred, whatever its state at closing.
+    // saves that size, where its frame stood centred, whatever its state at closing.
     void maximizedStartKeepsTheNormalSize_data() {
         QTest::addColumn<bool>("minimizeBeforeClosing");
         QTest::newRow("closed maximized") << false;
@@ -158,27 +159,32 @@ private slots:
     }
     void maximizedStartKeepsTheNormalSize() {
         QFETCH(bool, minimizeBeforeClosing);
-        const QString ini = IniLocation::besideExecutable().shownPath();
-        QVERIFY(TestFiles::write(ini, "[Bounds]\nForm1.Bounds=2,-1,-1,-1,-1,10,20,610,420\n"));
+        const FileAt ini = IniLocation::besideExecutable();
+        QVERIFY(TestFiles::write(ini.shownPath(), "[Bounds]\n"
+                                                  "Form1.Bounds=2,-1,-1,-1,-1,10,20,610,420\n"
+                                                  "Form1.DesignedFrame=600,400\n"));
         start();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         QVERIFY(m_form->isMaximized());
+        // The designed frame counts the menu bar.
+        const int menuBar = m_form->menuBar()->height();
+        QCOMPARE(m_form->normalGeometry().size(), QSize(600 - 8, 400 - 46 + menuBar));
         const QMargins frame = m_form->windowHandle()->frameMargins();
-        QCOMPARE(m_form->normalGeometry().size(), QSize(600, 400).shrunkBy(frame));
+        const QPoint outer = m_form->normalGeometry().topLeft() - QPoint(frame.left(), frame.top());
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(outer.x(), (screen.width() - (592 + frame.left() + frame.right())) / 2);
         if (minimizeBeforeClosing)
             m_form->showMinimized();
         m_form.reset();
-        const QString saved = QString::fromLatin1(TestFiles::read(ini)).section('=', 1).trimmed();
-        const QStringList items = saved.split(',');
+        const QStringList items = IniFile::read(ini, "Bounds", "Form1.Bounds").split(',');
         QCOMPARE(items.size(), 9);
         QCOMPARE(items[0], minimizeBeforeClosing ? QString("1") : QString("2"));
+        QCOMPARE(items[5].toInt(), outer.x());
+        QCOMPARE(items[6].toInt(), outer.y());
         QCOMPARE(items[7].toInt() - items[5].toInt(), 600);
         QCOMPARE(items[8].toInt() - items[6].toInt(), 400);
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(items[5].toInt(), (screen.width() - 600) / 2);
-        QCOMPARE(items[6].toInt(), (screen.height() - 400) / 2);
-        QFile::remove(ini);
+        QFile::remove(ini.shownPath());
     }
 
     // Under a dark desktop palette the buttons keep light faces and dark text.

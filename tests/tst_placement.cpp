@@ -10,6 +10,7 @@
 #include "placement/WindowPlacement.h"
 #include "platform/core/Failure.h"
 #include "platform/widgets/ErrorBox.h"
+#include "platform/windowmanager/WindowFrame.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,33 @@ struct Run {
     // The form's child, freed first unless a test frees it earlier.
     std::unique_ptr<PlacementKeeper> keeper;
 };
+
+// The frame a saved size counts around the client area of a window without a menu bar.
+constexpr QMargins kCounted = WindowPlacement::kDesignedFrame;
+
+// The saved placement string.
+QString saved() {
+    return IniFile::read(IniLocation::besideExecutable(), "Bounds", "Form1.Bounds");
+}
+
+// The saved normal rectangle's size.
+QSize savedSize() {
+    const auto items = WindowPlacement::parse(saved());
+    return items ? QSize(*(*items)[7] - *(*items)[5], *(*items)[8] - *(*items)[6]) : QSize();
+}
+
+// A gerapon.ini holding `bounds`, with the note this version saves beside it when `ours`.
+QByteArray iniWith(const QString& bounds, bool ours) {
+    QByteArray text = "[Bounds]\nForm1.Bounds=" + bounds.toLatin1() + "\n";
+    if (ours)
+        text += "Form1.DesignedFrame=" +
+                WindowPlacement()
+                    .merged(*WindowPlacement::parse(bounds))
+                    .designedFrameNote()
+                    .toLatin1() +
+                "\n";
+    return text;
+}
 
 // What the program says on the console: its log lines and whatever it writes to the standard
 // error, whichever it uses.
@@ -119,6 +147,103 @@ private slots:
         const WindowPlacement current{0, {-1, -1}, {-1, -1}, 100, 50, 658, 409};
         const auto items = WindowPlacement::parse(saved);
         QCOMPARE((items ? current.merged(*items) : current).toString(), result);
+    }
+
+    // --- what a saved size means ---
+
+    // A saved rectangle's top-left is where the window's frame stood; its size is the client
+    // area's with the designed frame counted around it, whatever frame the window has, at any
+    // scale: the same rectangle gives the same client area under every frame, and a client area
+    // saves back as the same rectangle. A menu bar at the top of the client area is part of the
+    // designed frame.
+    void savedSizeCountsTheDesignedFrame_data() {
+        QTest::addColumn<QMargins>("frame"); // the window's frame, logical pixels
+        QTest::addColumn<int>("menuBar");
+        QTest::addColumn<QRect>("client"); // the client area of 745,588,1303,947
+        QTest::newRow("openbox at 100 %")
+            << QMargins(1, 20, 1, 5) << 18 << QRect(746, 608, 550, 331);
+        QTest::newRow("openbox at 125 %")
+            << QMargins(1, 16, 1, 4) << 18 << QRect(746, 604, 550, 331);
+        QTest::newRow("openbox at 200 %")
+            << QMargins(1, 10, 1, 3) << 18 << QRect(746, 598, 550, 331);
+        QTest::newRow("KWin's title bar, no sides")
+            << QMargins(0, 41, 0, 0) << 18 << QRect(745, 629, 550, 331);
+        QTest::newRow("Wayland, no frame seen") << QMargins() << 18 << QRect(745, 588, 550, 331);
+        QTest::newRow("weston, Qt's own frame")
+            << QMargins(3, 30, 3, 3) << 18 << QRect(748, 618, 550, 331);
+        QTest::newRow("no menu bar") << QMargins(1, 20, 1, 5) << 0 << QRect(746, 608, 550, 313);
+        QTest::newRow("a taller menu bar")
+            << QMargins(1, 20, 1, 5) << 24 << QRect(746, 608, 550, 337);
+    }
+    void savedSizeCountsTheDesignedFrame() {
+        QFETCH(QMargins, frame);
+        QFETCH(int, menuBar);
+        QFETCH(QRect, client);
+        const WindowPlacement saved{0, {-1, -1}, {-1, -1}, 745, 588, 1303, 947};
+        const QMargins counted = WindowPlacement::countedFrame(menuBar);
+        QCOMPARE(saved.clientArea(frame, counted), client);
+        WindowPlacement again;
+        again.setClientArea(client, frame, counted);
+        QCOMPARE(again, saved);
+    }
+
+    // The note saved beside a rectangle tells one whose size counts the designed frame from
+    // one an earlier version saved, counting the frame its window manager drew. Those saved no
+    // note, and left ours as it was when they saved over our rectangle; they kept the size they
+    // were given, so only a rectangle of another size is theirs.
+    void designedFrameNote_data() {
+        QTest::addColumn<QString>("bounds");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("designed");
+        QTest::newRow("ours") << "0,-1,-1,-1,-1,745,588,1303,947"
+                              << "558,359" << true;
+        QTest::newRow("ours, maximized, above the screen") << "2,-1,-1,-1,-1,-20,-30,580,370"
+                                                           << "600,400" << true;
+        QTest::newRow("an earlier version's") << "0,-1,-1,-1,-1,748,590,1300,946"
+                                              << "" << false;
+        QTest::newRow("an earlier version's over ours") << "0,-1,-1,-1,-1,748,590,1300,946"
+                                                        << "558,359" << false;
+        QTest::newRow("an earlier version's over ours, our size kept")
+            << "0,-1,-1,-1,-1,700,500,1258,859"
+            << "558,359" << true;
+        QTest::newRow("a note written otherwise") << "0,-1,-1,-1,-1,745,588,1303,947"
+                                                  << "558, 359" << false;
+        QTest::newRow("a side that is no number") << "0,-1,-1,-1,-1,745,588,x,947"
+                                                  << "558,359" << false;
+    }
+    void designedFrameNote() {
+        QFETCH(QString, bounds);
+        QFETCH(QString, note);
+        QFETCH(bool, designed);
+        const auto items = WindowPlacement::parse(bounds);
+        QVERIFY(items);
+        QCOMPARE(WindowPlacement::countsDesignedFrame(*items, note), designed);
+    }
+
+    // The frame noted on the X root window for the next start is only taken when it can be the
+    // running window manager's: another program may write anything there.
+    void frameNote_data() {
+        QTest::addColumn<QList<quint32>>("note");
+        QTest::addColumn<bool>("taken");
+        constexpr quint32 m = 0x400001; // the running window manager's check window
+        QTest::newRow("the window manager's") << QList<quint32>{m, 1, 1, 20, 5} << true;
+        QTest::newRow("300 each side, a hint") << QList<quint32>{m, 300, 300, 300, 300} << true;
+        QTest::newRow("another window manager's") << QList<quint32>{m + 1, 1, 1, 20, 5} << false;
+        QTest::newRow("four numbers") << QList<quint32>{m, 1, 1, 20} << false;
+        QTest::newRow("six numbers") << QList<quint32>{m, 1, 1, 20, 5, 0} << false;
+        QTest::newRow("none") << QList<quint32>{} << false;
+        QTest::newRow("as wide as the screen") << QList<quint32>{m, 640, 640, 20, 5} << false;
+        QTest::newRow("as tall as the screen") << QList<quint32>{m, 1, 1, 1000, 24} << false;
+        QTest::newRow("5000 each side") << QList<quint32>{m, 5000, 5000, 5000, 5000} << false;
+        QTest::newRow("beyond 31 bits") << QList<quint32>{m, 0xffffffff, 1, 20, 5} << false;
+    }
+    void frameNote() {
+        QFETCH(QList<quint32>, note);
+        QFETCH(bool, taken);
+        const auto frame = WindowFrame::notedFrame(note, 0x400001, QSize(1280, 1024));
+        QCOMPARE(frame.has_value(), taken);
+        if (taken) // left, right, top, bottom
+            QCOMPARE(*frame, QMargins(int(note[1]), int(note[3]), int(note[2]), int(note[4])));
     }
 
     // --- the INI store ---
@@ -426,6 +551,8 @@ private slots:
         QCOMPARE(files.writeTo.shownPath(), writeTo == "own" ? own : beside);
     }
 
+    // The rectangle saved stands where the window's frame stood, its size the client area's
+    // with the designed frame around it, and the note beside it says so.
     void firstRunRestoresNothingAndSavesOnDestroy() {
         Run run;
         QCOMPARE(run.form.size(), QSize(558, 359));
@@ -433,15 +560,15 @@ private slots:
         run.form.move(40, 30);
         run.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&run.form));
-        const QRect outer = run.form.frameGeometry();
+        const QPoint outer = run.form.frameGeometry().topLeft();
         run.close();
-        const QString saved =
-            IniFile::read(IniLocation::besideExecutable(), "Bounds", "Form1.Bounds");
-        QCOMPARE(saved, QStringLiteral("0,-1,-1,-1,-1,%1,%2,%3,%4")
-                            .arg(outer.x())
-                            .arg(outer.y())
-                            .arg(outer.x() + outer.width())
-                            .arg(outer.y() + outer.height()));
+        QCOMPARE(saved(), QStringLiteral("0,-1,-1,-1,-1,%1,%2,%3,%4")
+                              .arg(outer.x())
+                              .arg(outer.y())
+                              .arg(outer.x() + 558 + 8)
+                              .arg(outer.y() + 359 + 46));
+        QCOMPARE(IniFile::read(IniLocation::besideExecutable(), "Bounds", "Form1.DesignedFrame"),
+                 QStringLiteral("566,405"));
     }
 
     void sizeSurvivesRunsWithoutCreeping() {
@@ -461,11 +588,82 @@ private slots:
         }
     }
 
+    // A rectangle an earlier version saved counts the frame the window had: it restores the
+    // client area it did. Saved again, it counts the designed frame instead, and the next start
+    // restores the same client area.
+    void earlierVersionsRectangleRestoresAsItDid() {
+        QVERIFY(TestFiles::write(IniLocation::besideExecutable().shownPath(),
+                                 iniWith("0,-1,-1,-1,-1,10,20,610,420", false)));
+        QSize client;
+        for (int i = 0; i < 2; ++i) {
+            Run run;
+            if (i == 0)
+                client = QSize(600, 400).shrunkBy(run.form.windowHandle()->frameMargins());
+            QCOMPARE(run.form.size(), client);
+            run.form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&run.form));
+            QCOMPARE(run.form.size(), client);
+            run.close();
+            QCOMPARE(savedSize(), client.grownBy(kCounted));
+            QCOMPARE(
+                IniFile::read(IniLocation::besideExecutable(), "Bounds", "Form1.DesignedFrame"),
+                QStringLiteral("%1,%2").arg(client.width() + 8).arg(client.height() + 46));
+        }
+    }
+
+    // A window larger than its screen's free area, from a saved size or its own at the first
+    // start, is made to fit it with its frame.
+    void windowFitsTheFreeArea_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("first start") << QByteArray();
+        QTest::newRow("saved larger") << iniWith("0,-1,-1,-1,-1,0,0,5000,4000", true);
+        QTest::newRow("saved larger by an earlier version")
+            << iniWith("0,-1,-1,-1,-1,0,0,5000,4000", false);
+    }
+    void windowFitsTheFreeArea() {
+        QFETCH(QByteArray, file);
+        if (!file.isNull())
+            QVERIFY(TestFiles::write(IniLocation::besideExecutable().shownPath(), file));
+        const QSize free = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QMainWindow form;
+        form.resize(free * 2);
+        auto* keeper = new PlacementKeeper(&form);
+        keeper->restore();
+        const QMargins frame = form.windowHandle()->frameMargins();
+        QCOMPARE(form.size(), free.shrunkBy(frame));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.frameGeometry().size(), free);
+    }
+
+    // Maximized by a window manager that gives the window the maximized size before it says
+    // it is maximized (fluxbox), the window has that size as Qt's normal geometry: the size it
+    // had before is saved as the normal one, with the maximized state.
+    void maximizedAfterItsSizeSavesTheNormalSize() {
+        {
+            Run run;
+            run.form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&run.form));
+            run.form.resize(600, 400);
+            QTRY_COMPARE(run.form.size(), QSize(600, 400));
+            const QMargins frame = run.form.windowHandle()->frameMargins();
+            const QRect free = run.form.screen()->availableGeometry();
+            run.form.setGeometry(free.marginsRemoved(frame));
+            QTRY_COMPARE(run.form.size(), free.size().shrunkBy(frame));
+            run.form.setWindowState(Qt::WindowMaximized);
+            QTRY_VERIFY(run.form.isMaximized());
+            run.close();
+        }
+        QCOMPARE(saved().section(u',', 0, 0), QStringLiteral("2"));
+        QCOMPARE(savedSize(), QSize(600, 400).grownBy(kCounted));
+    }
+
     // A window manager that lays the window out across the screen's free area (a tiling one's
     // tile, a side it was snapped to) does not choose its size: the last size it had otherwise is
     // saved. A size of its own again is saved as it is.
     void layoutIsNotSavedAsTheSize() {
         QSize frame;
+        const QSize counted(8, 46);
         {
             Run run;
             run.form.show();
@@ -477,13 +675,7 @@ private slots:
             QTRY_COMPARE(run.form.width(), free.width() - frame.width());
             run.close();
         }
-        const auto savedSize = [] {
-            const auto items = WindowPlacement::parse(
-                IniFile::read(IniLocation::besideExecutable(), "Bounds", "Form1.Bounds"));
-            return items ? QSize(*(*items)[7] - *(*items)[5], *(*items)[8] - *(*items)[6])
-                         : QSize();
-        };
-        QCOMPARE(savedSize(), QSize(600, 400) + frame);
+        QCOMPARE(savedSize(), QSize(600, 400) + counted);
         {
             Run run;
             run.form.show();
@@ -492,7 +684,7 @@ private slots:
             QTRY_COMPARE(run.form.size(), QSize(500, 350));
             run.close();
         }
-        QCOMPARE(savedSize(), QSize(500, 350) + frame);
+        QCOMPARE(savedSize(), QSize(500, 350) + counted);
     }
 
     void savedState_data() {
@@ -512,7 +704,8 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(bool, resumeIconic);
         QFETCH(Qt::WindowStates, state);
-        IniFile::write(IniLocation::besideExecutable(), "Bounds", "Form1.Bounds", saved);
+        QVERIFY(
+            TestFiles::write(IniLocation::besideExecutable().shownPath(), iniWith(saved, true)));
         QMainWindow form;
         form.setObjectName(QStringLiteral("Form1"));
         auto* keeper = new PlacementKeeper(&form);
@@ -520,9 +713,11 @@ private slots:
         keeper->restore();
         QVERIFY(!form.isVisible()); // applied before the first showing
         QCOMPARE(form.windowState(), state);
-        // The rectangle is the normal one whatever the state; the frame is outside it.
+        // The rectangle is the normal one whatever the state: its frame stands where it says,
+        // and it counts the designed frame around the client area.
         const QMargins frame = form.windowHandle()->frameMargins();
-        QCOMPARE(form.normalGeometry(), QRect(10, 20, 600, 400).marginsRemoved(frame));
+        QCOMPARE(form.normalGeometry(),
+                 QRect(10 + frame.left(), 20 + frame.top(), 600 - 8, 400 - 46));
     }
 
     void unusableEntryChangesNothing_data() {
@@ -578,11 +773,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&run.form));
         QCOMPARE(run.form.size(), outer.shrunkBy(frame));
         run.close();
-        const auto items = WindowPlacement::parse(
-            IniFile::read(IniLocation::besideExecutable(), "Bounds", "Form1.Bounds"));
-        QVERIFY(items);
-        QCOMPARE(qint64(*(*items)[7]) - *(*items)[5], qint64(outer.width()));
-        QCOMPARE(qint64(*(*items)[8]) - *(*items)[6], qint64(outer.height()));
+        QCOMPARE(savedSize(), outer.shrunkBy(frame).grownBy(kCounted));
     }
 
     // Qt keeps no minimized or maximized positions: saved ones go back unchanged at the next

@@ -30,6 +30,12 @@ FrameSettler::FrameSettler(QWidget& window) : QObject(&window), m_window(&window
     m_window->winId(); // creates the native window when it does not exist yet
     m_watched = m_window->windowHandle();
     m_watched->installEventFilter(this);
+    // fluxbox un-maximizes a window by its own key so that Qt does not see it: the window would
+    // be taken for maximized, and saved so.
+    WindowFrame::onStatesDropped(m_watched, this, [this] {
+        if (m_window->isVisible() && WindowFrame::isHeld(m_watched) && m_window->isMaximized())
+            m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
+    });
 }
 
 QMargins FrameSettler::frame() {
@@ -41,8 +47,8 @@ QMargins FrameSettler::frame() {
     return *m_placedBy;
 }
 
-void FrameSettler::keepOuterSize(QSize outer) {
-    m_outerSize = outer;
+void FrameSettler::keepSize(QSize outer, std::optional<QMargins> counted) {
+    m_size = Size{outer, counted};
 }
 
 void FrameSettler::keepCentred() {
@@ -101,10 +107,13 @@ void FrameSettler::settle() {
         return;
     // Until the window is first exposed: on Wayland, at a fractional frame (Qt's 3-pixel borders
     // at 200 %), Qt may round the size it was given up once more as it frames the window.
-    if (const QSize inner = m_outerSize ? m_outerSize->shrunkBy(real) : QSize();
-        inner.isValid() && m_window->size() != inner) {
-        SizeHints::allow(*m_watched, inner);
-        m_window->resize(inner);
+    if (m_size) {
+        const QSize inner = m_size->outer.shrunkBy(m_size->counted.value_or(real))
+                                .boundedTo(roomOnScreen(*m_window, real));
+        if (inner.isValid() && m_window->size() != inner) {
+            SizeHints::allow(*m_watched, inner);
+            m_window->resize(inner);
+        }
     }
     if (m_centred && WindowFrame::programPlacesWindows()) {
         centreOnScreen(*m_window, real);

@@ -26,9 +26,11 @@ public:
     // goes), or else the best that could be known before it was framed (WindowFrame::margins).
     QMargins frame();
 
-    // The window was given the outer size `outer` by frame(): framed by another frame, its inner
-    // size is changed so that the outer size stays.
-    void keepOuterSize(QSize outer);
+    // The window was given the size `outer` less `counted`, fitted to its screen's free area by
+    // frame(); without `counted`, less that frame itself (a size that counts the frame the window
+    // manager draws). Framed by another frame, the window is given that size again, fitted to the
+    // free area by the real frame.
+    void keepSize(QSize outer, std::optional<QMargins> counted);
     // The window was centred on its screen by frame(): framed by another frame, it is centred
     // again.
     void keepCentred();
@@ -50,7 +52,11 @@ private:
     std::optional<QMargins> m_seen; // the frame last seen around the normal window
     // The frame the window was placed by before it was framed, once asked for.
     std::optional<QMargins> m_placedBy;
-    std::optional<QSize> m_outerSize; // the outer size to keep
+    struct Size {
+        QSize outer;
+        std::optional<QMargins> counted; // none: the frame the window has
+    };
+    std::optional<Size> m_size; // the size to keep
     bool m_centred = false;
     bool m_settled = false; // shown framed and normal once: nothing more to correct
 

@@ -30,23 +30,23 @@ NormalSize::NormalSize(QWidget& window)
 }
 
 QSize NormalSize::size() const {
-    const QSize now = m_window->normalGeometry().size();
-    return m_window->windowState() == Qt::WindowNoState && laidOut() ? m_last : now;
+    const QSize normal = m_window->normalGeometry().size();
+    return laidOut(normal) ? m_last : normal;
 }
 
 bool NormalSize::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window && event->type() == QEvent::Resize &&
-        m_window->windowState() == Qt::WindowNoState && !laidOut())
+        m_window->windowState() == Qt::WindowNoState && !laidOut(m_window->size()))
         m_last = m_window->size();
     return false;
 }
 
-bool NormalSize::laidOut() const {
+bool NormalSize::laidOut(QSize size) const {
     const QScreen* screen = m_window->screen();
     if (!screen)
         return false;
     const QSize free = screen->availableGeometry().size();
-    const QSize outer = m_window->size().grownBy(WindowFrame::margins(m_watched));
+    const QSize outer = size.grownBy(WindowFrame::margins(m_watched));
     return outer.width() >= free.width() - kLayoutSlack ||
            outer.height() >= free.height() - kLayoutSlack;
 }

@@ -17,18 +17,19 @@ public:
     // sizes the window has had since. Creates the native window when it does not exist yet.
     static NormalSize& of(QWidget& window);
 
-    // The window's normal size to remember: its normal size, unless a window manager has laid
-    // the normal window out across the whole width or height of the screen's free area (a
-    // tiling one's tile, such as sway's, or a side it was snapped to). Then the last size the
-    // window had otherwise: a layout is not a size the player chose, and would open the window
-    // huge on another desktop.
+    // The window's normal size to remember: its normal size, unless that lies across the whole
+    // width or height of the screen's free area. A window manager laid the normal window out so
+    // (a tiling one's tile, such as sway's, or a side it was snapped to), or maximized it and
+    // told Qt only after giving it the maximized size, which Qt then took for the normal one
+    // (fluxbox). Then the last size the window had otherwise: a layout is not a size the player
+    // chose, and would open the window huge on another desktop.
     QSize size() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit NormalSize(QWidget& window);
-    bool laidOut() const;
+    bool laidOut(QSize size) const;
 
     QWidget* m_window;
     QPointer<QWindow> m_watched;

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 void centreOnScreen(QWidget& window) {
     FrameSettler& settler = FrameSettler::of(window);
@@ -35,4 +36,19 @@ void centreOnScreen(QWidget& window, QMargins frame) {
     window.setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size));
     if (special)
         window.setWindowState(state);
+}
+
+QSize roomOnScreen(const QWidget& window, QMargins frame) {
+    const QScreen* screen = window.screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    QSize room = screen->availableGeometry().size().shrunkBy(frame);
+    // At a scale such as 150 % Qt rounds the screen, the window and each side of the frame to
+    // whole pixels each its own way, and the frame may end a device pixel past the screen's edge.
+    const qreal ratio = window.devicePixelRatio();
+    if (ratio != std::floor(ratio))
+        room -= QSize(1, 1);
+    return room;
 }

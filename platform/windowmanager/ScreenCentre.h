@@ -1,7 +1,8 @@
-// Placing a window in the middle of its screen at its first showing.
+// Placing a window in the middle of its screen at its first showing, and keeping it on it.
 #pragma once
 
 #include <QMargins>
+#include <QSize>
 
 class QWidget;
 
@@ -13,3 +14,7 @@ void centreOnScreen(QWidget& window);
 
 // The same by a frame of `frame`.
 void centreOnScreen(QWidget& window, QMargins frame);
+
+// The largest client area with which the window, framed by `frame`, lies within its screen's
+// free area.
+QSize roomOnScreen(const QWidget& window, QMargins frame);

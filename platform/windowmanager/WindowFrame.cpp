@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <optional>
+#include <utility>
 
 namespace WindowFrame {
 
@@ -53,6 +54,11 @@ bool isHeld(QWindow* window) {
     return window && System::held(window);
 }
 
+void onStatesDropped(QWindow* window, QObject* context, std::function<void()> dropped) {
+    if (window)
+        System::watchDrops(window, context, std::move(dropped));
+}
+
 bool programPlacesWindows() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
@@ -65,6 +71,15 @@ QMargins logical(QMargins device, qreal ratio) {
     const qreal scale = 1.0 / ratio;
     return {qRound(device.left() * scale), qRound(device.top() * scale),
             qRound(device.right() * scale), qRound(device.bottom() * scale)};
+}
+
+std::optional<QMargins> notedFrame(const QList<quint32>& note, quint32 manager, QSize screen) {
+    if (note.size() != 5 || note[0] != manager)
+        return std::nullopt;
+    // Summed in 64 bits: each side may be any 32-bit number.
+    if (qint64(note[1]) + note[2] >= screen.width() || qint64(note[3]) + note[4] >= screen.height())
+        return std::nullopt;
+    return QMargins(int(note[1]), int(note[3]), int(note[2]), int(note[4]));
 }
 
 } // namespace WindowFrame

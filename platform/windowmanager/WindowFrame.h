@@ -1,9 +1,14 @@
 // The frame the window manager draws around a top-level window.
 #pragma once
 
+#include <QList>
 #include <QMargins>
+#include <QSize>
 #include <QtGlobal>
+#include <functional>
+#include <optional>
 
+class QObject;
 class QWindow;
 
 namespace WindowFrame {
@@ -31,6 +36,12 @@ void noteFirstFrame(QWindow* window);
 // let go of it (ICCCM's WM_STATE is still set).
 bool isHeld(QWindow* window);
 
+// Calls `dropped`, as long as `context` lives, each time the X window manager drops every state
+// of `window` at once by deleting the property that lists them, as it withdraws the window, or
+// as fluxbox un-maximizes it by its own key. Qt does not see that: it goes on taking the window
+// for maximized.
+void onStatesDropped(QWindow* window, QObject* context, std::function<void()> dropped);
+
 // Whether the program chooses where its windows stand: not on Wayland, where the compositor
 // places every window.
 bool programPlacesWindows();
@@ -38,5 +49,13 @@ bool programPlacesWindows();
 // A frame the X window manager gives in device pixels, in logical pixels at `ratio` device
 // pixels to one logical pixel.
 QMargins logical(QMargins device, qreal ratio);
+
+// The frame a note of noteFirstFrame holds (the window manager's check window, then the frame's
+// left, right, top and bottom in device pixels), when it is one to place a window by: exactly
+// those five numbers, naming `manager`, the window manager that runs, with a frame that leaves
+// room on a screen of `screen` device pixels. Another program may have written anything there;
+// such a note is ignored. A note that passes is still only a hint: a window placed by it is
+// corrected once framed if the window manager frames it otherwise.
+std::optional<QMargins> notedFrame(const QList<quint32>& note, quint32 manager, QSize screen);
 
 } // namespace WindowFrame

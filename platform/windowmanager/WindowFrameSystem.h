@@ -6,8 +6,10 @@
 #include "platform/windowmanager/WindowFrame.h"
 
 #include <QMargins>
+#include <functional>
 #include <optional>
 
+class QObject;
 class QWindow;
 
 namespace WindowFrame::System {
@@ -29,5 +31,9 @@ void note(QWindow* window);
 
 // Whether the window manager still holds `window`, which the program has hidden.
 bool held(QWindow* window);
+
+// Calls `dropped`, as long as `context` lives, each time the window manager drops every state of
+// `window` at once without Qt seeing it (see onStatesDropped); where it cannot, never.
+void watchDrops(QWindow* window, QObject* context, std::function<void()> dropped);
 
 } // namespace WindowFrame::System

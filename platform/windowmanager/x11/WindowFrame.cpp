@@ -1,7 +1,9 @@
 // The frame as the X window manager tells it (EWMH's _NET_FRAME_EXTENTS), asked for before a
-// window is framed, and noted on the X server for the next start.
+// window is framed, and noted on the X server for the next start; the states it drops without
+// Qt seeing it.
 #include "platform/windowmanager/WindowFrameSystem.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QThread>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace WindowFrame {
@@ -67,6 +70,9 @@ public:
         return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4 &&
                *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) != 0;
     }
+
+    // The property in which the window manager lists a window's states (maximized, hidden...).
+    xcb_atom_t statesAtom() const { return m_states; }
 
     // Whether the running window manager tells each window its frame in _NET_FRAME_EXTENTS.
     bool managerTellsFrames() const { return managerSupports(m_extents); }
@@ -131,8 +137,11 @@ private:
         : m_c(c), m_root(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root),
           m_extents(atom("_NET_FRAME_EXTENTS")), m_request(atom("_NET_REQUEST_FRAME_EXTENTS")),
           m_check(atom("_NET_SUPPORTING_WM_CHECK")), m_supported(atom("_NET_SUPPORTED")),
-          m_wmState(atom("WM_STATE")), m_note(atom("_GERAPON_MAIN_WINDOW_FRAME")),
-          m_unanswered(atom("_GERAPON_FRAME_REQUEST_UNANSWERED")) {}
+          m_wmState(atom("WM_STATE")), m_states(atom("_NET_WM_STATE")),
+          m_note(atom("_GERAPON_MAIN_WINDOW_FRAME")),
+          m_unanswered(atom("_GERAPON_FRAME_REQUEST_UNANSWERED")),
+          m_screen(xcb_setup_roots_iterator(xcb_get_setup(c)).data->width_in_pixels,
+                   xcb_setup_roots_iterator(xcb_get_setup(c)).data->height_in_pixels) {}
 
     static std::optional<X11> connect() {
         if (!onX11())
@@ -173,12 +182,14 @@ private:
         if (m_noteRead)
             return m_noted;
         m_noteRead = true;
-        const auto reply = property(m_root, m_note, XCB_ATOM_CARDINAL, 5);
-        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 20)
+        // A number more than a note holds, so that a longer one shows as such.
+        const auto reply = property(m_root, m_note, XCB_ATOM_CARDINAL, 6);
+        const auto manager = checkWindow();
+        if (!reply || reply->format != 32 || !manager)
             return std::nullopt;
         const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-        if (v[0] == checkWindow())
-            m_noted = QMargins(int(v[1]), int(v[3]), int(v[2]), int(v[4]));
+        const QList<quint32> note(v, v + xcb_get_property_value_length(reply.get()) / 4);
+        m_noted = notedFrame(note, *manager, m_screen);
         return m_noted;
     }
 
@@ -192,7 +203,9 @@ private:
 
     xcb_connection_t* m_c;
     xcb_window_t m_root;
-    xcb_atom_t m_extents, m_request, m_check, m_supported, m_wmState, m_note, m_unanswered;
+    xcb_atom_t m_extents, m_request, m_check, m_supported, m_wmState, m_states, m_note,
+        m_unanswered;
+    QSize m_screen; // the root window's size, device pixels
     bool m_deaf = false;
     bool m_noteRead = false;
     std::optional<QMargins> m_noted;
@@ -202,6 +215,35 @@ private:
 bool isMainWindow(const QWindow& window) {
     return window.type() == Qt::Window;
 }
+
+// Sees every X event of the program before Qt does, and passes it on: calls `dropped` once the
+// event loop is back after the window manager deleted the states property of the window.
+class StatesDropWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    StatesDropWatch(xcb_window_t window, xcb_atom_t states, std::function<void()> dropped,
+                    QObject* context)
+        : QObject(context), m_window(window), m_states(states), m_dropped(std::move(dropped)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window == m_window && notify->atom == m_states &&
+            notify->state == XCB_PROPERTY_DELETE)
+            QMetaObject::invokeMethod(this, m_dropped, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    xcb_window_t m_window;
+    xcb_atom_t m_states;
+    std::function<void()> m_dropped;
+};
 
 } // namespace
 
@@ -244,6 +286,14 @@ void System::note(QWindow* window) {
 bool System::held(QWindow* window) {
     X11* x11 = X11::get();
     return x11 && x11->managed(xcb_window_t(window->winId()));
+}
+
+// The X window manager deletes _NET_WM_STATE as it withdraws a window, or as fluxbox un-maximizes
+// it by its own key.
+void System::watchDrops(QWindow* window, QObject* context, std::function<void()> dropped) {
+    if (X11* x11 = X11::get())
+        new StatesDropWatch(xcb_window_t(window->winId()), x11->statesAtom(), std::move(dropped),
+                            context);
 }
 
 } // namespace WindowFrame
