@@ -134,17 +134,24 @@ start_kwin-wayland() {
     # kwin_wayland carries a file capability, which a container may refuse to start a program
     # with: a copy without it runs the same.
     cp /usr/bin/kwin_wayland "$work/kwin_wayland"
-    dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$work/bus"
-    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$work/bus")
-    export DBUS_SESSION_BUS_ADDRESS
-    pids+=("$(sed -n 2p "$work/bus")")
+    session_bus
     "$work/kwin_wayland" --virtual --width 2048 --height 1536 --socket "$WAYLAND_DISPLAY" \
         --no-lockscreen --no-global-shortcuts >"$work/kwin.log" 2>&1 &
     pids+=($!)
 }
 
+# A session bus of its own, which stop_all ends with the compositor. (Through dbus-run-session,
+# ending it left mutter running.)
+session_bus() {
+    dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$work/bus"
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$work/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+    pids+=("$(sed -n 2p "$work/bus")")
+}
+
 start_mutter-wayland() {
-    dbus-run-session -- mutter --headless --wayland --no-x11 --virtual-monitor 2048x1536 \
+    session_bus
+    mutter --headless --wayland --no-x11 --virtual-monitor 2048x1536 \
         --wayland-display "$WAYLAND_DISPLAY" >"$work/mutter.log" 2>&1 &
     pids+=($!)
 }
