@@ -47,22 +47,35 @@ void PlacementKeeper::restore() {
         layout->activate();
     if (const auto items =
             WindowPlacement::parse(IniFile::read(m_files->readFrom, kSection, kKey))) {
-        apply(*items, WindowPlacement::countsDesignedFrame(
-                          *items, IniFile::read(m_files->readFrom, kSection, kFrameKey)));
+        apply(*items, countedIn(*items));
     } else {
         // Nothing saved: the window's own size, fitted to the screen as a saved one is.
-        apply(WindowPlacement::Items(), true);
+        apply(WindowPlacement::Items(), countedFrame());
     }
     // Watched from the size the window starts with: the one restored, or the form's.
     NormalSize::of(*m_window);
 }
 
-void PlacementKeeper::apply(const WindowPlacement::Items& items, bool designedFrame) {
+std::optional<QMargins> PlacementKeeper::countedIn(const WindowPlacement::Items& items) const {
+    if (WindowPlacement::countsDesignedFrame(items,
+                                             IniFile::read(m_files->readFrom, kSection, kFrameKey)))
+        return countedFrame();
+    // Where the desktop draws the frame on Wayland, earlier versions saw none and saved the
+    // window's own size as its outer one; any frame around that size would make it larger, so
+    // such a size counted none.
+    const WindowPlacement saved = WindowPlacement().merged(items);
+    if (QSize(saved.right - saved.left, saved.bottom - saved.top) == m_window->size())
+        return QMargins();
+    return std::nullopt;
+}
+
+void PlacementKeeper::apply(const WindowPlacement::Items& items,
+                            std::optional<QMargins> countedHere) {
     FrameSettler& settler = FrameSettler::of(*m_window);
     const QMargins frame = settler.frame();
     // A size saved by an earlier version counts the frame the window manager drew: the one it
     // draws here is the best guess.
-    const QMargins counted = designedFrame ? countedFrame() : frame;
+    const QMargins counted = countedHere.value_or(frame);
     WindowPlacement current = WidgetPlacement::of(*m_window, frame, counted);
     // Not shown yet, a window stands where its form moved it: Qt puts the outer frame there.
     if (!m_window->isVisible() && current.state == WindowPlacement::Normal)
@@ -90,8 +103,7 @@ void PlacementKeeper::apply(const WindowPlacement::Items& items, bool designedFr
     // Qt keeps no minimized or maximized positions: the saved ones go back as they came.
     m_minPosition = placement.minPosition;
     m_maxPosition = placement.maxPosition;
-    settler.keepSize(QSize(wanted.right - wanted.left, wanted.bottom - wanted.top),
-                     designedFrame ? std::optional(counted) : std::nullopt);
+    settler.keepSize(QSize(wanted.right - wanted.left, wanted.bottom - wanted.top), countedHere);
     if (placement.state == WindowPlacement::Maximized)
         settler.expectMaximized();
 }

@@ -44,7 +44,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void apply(const WindowPlacement::Items& items, bool designedFrame);
+    // Applies `items`, whose size counts `counted` around the client area; none: the frame the
+    // window gets here, as earlier versions counted it.
+    void apply(const WindowPlacement::Items& items, std::optional<QMargins> counted);
+    std::optional<QMargins> countedIn(const WindowPlacement::Items& items) const;
     void save();
     QMargins countedFrame() const;
 

@@ -589,16 +589,28 @@ private slots:
     }
 
     // A rectangle an earlier version saved counts the frame the window had: it restores the
-    // client area it did. Saved again, it counts the designed frame instead, and the next start
-    // restores the same client area.
+    // client area it did. One of the window's own size was saved where no frame was seen (a
+    // Wayland desktop's own frame): that size is the client area. Saved again, the rectangle
+    // counts the designed frame instead, and the next start restores the same client area.
+    void earlierVersionsRectangleRestoresAsItDid_data() {
+        QTest::addColumn<QString>("bounds");
+        QTest::addColumn<bool>("framed"); // whether the size counted the frame the window has
+        QTest::newRow("the frame drawn counted") << "0,-1,-1,-1,-1,10,20,610,420" << true;
+        QTest::newRow("no frame seen") << "0,-1,-1,-1,-1,0,0,558,359" << false;
+    }
     void earlierVersionsRectangleRestoresAsItDid() {
-        QVERIFY(TestFiles::write(IniLocation::besideExecutable().shownPath(),
-                                 iniWith("0,-1,-1,-1,-1,10,20,610,420", false)));
+        QFETCH(QString, bounds);
+        QFETCH(bool, framed);
+        QVERIFY(
+            TestFiles::write(IniLocation::besideExecutable().shownPath(), iniWith(bounds, false)));
         QSize client;
         for (int i = 0; i < 2; ++i) {
             Run run;
-            if (i == 0)
-                client = QSize(600, 400).shrunkBy(run.form.windowHandle()->frameMargins());
+            if (i == 0) {
+                const QSize outer = savedSize();
+                QVERIFY(!run.form.windowHandle()->frameMargins().isNull());
+                client = framed ? outer.shrunkBy(run.form.windowHandle()->frameMargins()) : outer;
+            }
             QCOMPARE(run.form.size(), client);
             run.form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&run.form));

@@ -191,11 +191,18 @@ matrix_under() {
 
 # transitions_matrix NAME: one gerapon.ini carried through the changes a player makes between
 # two games: 200 % → 125 % → 200 % → 100 % → 175 % → 100 %, then from X11 to weston, and back to
-# X11 at 125 %. Needs `starts` first (WIDTH_1, HEIGHT_1); starts a weston for the test unless
-# one runs.
+# X11 at 125 %; then a file an earlier version saved on a Wayland desktop that draws the frame
+# itself (KWin, sway), where it saw none, at 125 %. Needs `starts` first (WIDTH_1, HEIGHT_1);
+# starts a weston for the test unless one runs.
 transitions_matrix() {
     [[ -n ${weston_dir:-} ]] || start_weston
     transitions "$1" 2 1.25 2 1 1.75 1 wayland:1 1.25
+    printf '[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,0,0,%d,%d\n' "$WIDTH_1" "$HEIGHT_1" \
+        >"$scratch/gerapon.ini"
+    start_at 1.25
+    echo "$1: an earlier version's file from Wayland, $(saved), at 125 %:" \
+        "$(expect_client "$window" 1.25 "$1, an earlier version's file from Wayland")"
+    end_game
 }
 
 # percent STEP: a step of `transitions` as a player would name it: "125 %", "weston 100 %".
