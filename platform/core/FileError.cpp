@@ -1,6 +1,5 @@
 #include "platform/core/FileError.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace FileError {
@@ -40,11 +39,10 @@ QString message(const QString& fileName, const QString& action, const QFileDevic
 }
 
 QString message(const QString& fileName, const QString& action, const QString& reason) {
-    // The whole path: a player who started the game from the wrong folder sees where it looked,
-    // written as the system writes paths ("C:\Games\gerapon\Best.dat" on Windows).
+    // The whole path: a player who started the game from the wrong folder sees where it looked.
     const QString shown = fileName.startsWith(QLatin1String("~/"))
                               ? fileName
-                              : QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+                              : QFileInfo(fileName).absoluteFilePath();
     return QStringLiteral("%1 を%2: %3").arg(shown, action, reason);
 }
 
