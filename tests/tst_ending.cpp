@@ -20,12 +20,32 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <memory>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
+
+#ifdef Q_OS_WIN
+// Requests to stop as the console sends them to every program attached to it: Ctrl+C and
+// Ctrl+Break. Each comes on a thread of the system's, a moment after it is sent.
+constexpr int kStop = CTRL_C_EVENT;
+constexpr int kOtherStop = CTRL_BREAK_EVENT;
+bool requestStop(int request) {
+    return ::GenerateConsoleCtrlEvent(DWORD(request), 0);
+}
+#else
+// Requests to stop as `kill` and Ctrl+C send them, to this process alone and at once.
+constexpr int kStop = SIGTERM;
+constexpr int kOtherStop = SIGINT;
+bool requestStop(int request) {
+    return std::raise(request) == 0;
+}
 
 int openDescriptors() {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
+#endif
 
 // Notes the title of every window shown from its construction on.
 class ShownWindows : public QObject {
@@ -54,13 +74,60 @@ private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         QVERIFY(QDir::setCurrent(m_dir.path()));
+#ifdef Q_OS_UNIX
         // As a desktop starts the game, but with SIGHUP ignored, as `nohup` leaves it; the
         // handlers are installed by the first StopSignals.
         std::signal(SIGTERM, SIG_DFL);
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGHUP, SIG_IGN);
+#endif
     }
 
+#ifdef Q_OS_WIN
+    // Each request reaches the GUI thread once, by its number, and the process runs on: the
+    // console's Ctrl+C and Ctrl+Break, and the session's end, however many of its windows are
+    // told (a logoff tells each top-level window), once.
+    void stopRequestsArriveOnTheGuiThread() {
+        StopSignals stop;
+        QVERIFY(stop.isListening());
+        for (int request : {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT,
+                            int(WM_QUERYENDSESSION), int(WM_ENDSESSION)})
+            QVERIFY2(StopSignals::catches(request), qPrintable(QString::number(request)));
+        QSignalSpy spy(&stop, &StopSignals::received);
+        QVERIFY(!StopSignals::pending());
+        for (int request : {kStop, kOtherStop}) {
+            QVERIFY(requestStop(request));
+            QTRY_COMPARE(spy.count(), 1);
+            QCOMPARE(spy.takeFirst()[0].toInt(), request);
+            QVERIFY(!StopSignals::pending());
+        }
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(::PostThreadMessageW(::GetCurrentThreadId(), WM_QUERYENDSESSION, 0,
+                                         ENDSESSION_LOGOFF));
+        QVERIFY(
+            ::PostThreadMessageW(::GetCurrentThreadId(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF));
+        QTRY_COMPARE(spy.count(), 1);
+        QTest::qWait(100);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy[0][0].toInt(), int(WM_QUERYENDSESSION));
+    }
+
+    // The handler stays once the instance goes: a request then ends nothing half done, and
+    // waits for the next instance. One instance listens at a time.
+    void requestsWaitForTheNextListener() {
+        { StopSignals gone; }
+        QVERIFY(requestStop(kStop));
+        QTRY_VERIFY(StopSignals::pending());
+        StopSignals next;
+        QSignalSpy spy(&next, &StopSignals::received);
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy[0][0].toInt(), kStop);
+        QTest::ignoreMessage(QtWarningMsg, "StopSignals: another instance already listens; this "
+                                           "one delivers nothing");
+        StopSignals second;
+        QVERIFY(!second.isListening());
+    }
+#else
     // Each caught signal reaches the GUI thread once, by its number, in the order sent, and the
     // process runs on; the one ignored from the start stays ignored.
     void stopSignalsArriveOnTheGuiThread() {
@@ -125,6 +192,8 @@ private slots:
         QCOMPARE(openDescriptors(), descriptors);
     }
 
+#endif
+
     // A stop signal that has come keeps every box and dialog shut, before it is delivered too:
     // one would only flash up to close again.
     void aStopOnItsWayOpensNothing() {
@@ -133,8 +202,8 @@ private slots:
         ShownWindows shown;
         ModalWatcher closer; // whatever opens all the same is closed, for the test to go on
         QVERIFY(!Ending::begun());
-        QVERIFY(std::raise(SIGTERM) == 0);
-        QVERIFY(Ending::begun());
+        QVERIFY(requestStop(kStop));
+        QTRY_VERIFY(Ending::begun());
         QVERIFY(!ConfirmBox::ask(nullptr, QStringLiteral("本当に初期化しますか？")));
         QCOMPARE(AboutDialog().exec(), int(QDialog::Rejected));
         ErrorBox::report(QStringLiteral("届く前"));
@@ -169,7 +238,7 @@ private slots:
             }
             boxText = ModalWatcher::read(modal).text;
             shown.titles.clear();
-            std::raise(SIGTERM);
+            requestStop(kStop);
         });
         // Returns once the end has closed the box, and with it the handler.
         form->findChild<QAction*>(QStringLiteral("readmeAction"))->trigger();
@@ -192,8 +261,9 @@ private slots:
         QCOMPARE(TestFiles::read(QStringLiteral("Best.dat")), TestFiles::record(7));
         // A further signal once the end has begun changes nothing.
         QSignalSpy further(&stop, &StopSignals::received);
-        QVERIFY(std::raise(SIGTERM) == 0);
-        QVERIFY(std::raise(SIGINT) == 0);
+        QVERIFY(requestStop(kStop));
+        QTRY_COMPARE(further.count(), 1);
+        QVERIFY(requestStop(kOtherStop));
         QTRY_COMPARE(further.count(), 2);
         QCOMPARE(shown.titles, QStringList());
 

@@ -165,6 +165,8 @@ private slots:
                  QByteArray("[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"));
     }
 
+#ifdef Q_OS_UNIX
+    // A full disk, by the file size limit POSIX systems have.
     void failedWriteKeepsTheOldFile() {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("gerapon.ini"));
@@ -186,6 +188,8 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"gerapon.ini"});
     }
+
+#endif
 
     // A save killed before its rename leaves a temporary named as no player would name a file;
     // the next save clears it, and nothing else of the player's beside the file.
@@ -213,6 +217,7 @@ private slots:
                  QStringList());
     }
 
+#ifdef Q_OS_UNIX
     // An admin running the game where another user planted gerapon.ini as a link writes nothing
     // through it; the player's own link keeps working, and one to a file not made yet makes it.
     void iniBehindALink_data() {
@@ -249,6 +254,8 @@ private slots:
                  reason.isEmpty() ? old + "[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,5,6,7,8\n" : old);
         QCOMPARE(TestFiles::kindOf(ini), "link to " + target);
     }
+
+#endif
 
     // A gerapon.ini its owner made read-only is not written: the save fails naming the file, and
     // the file stays as it was. Run as a player, whom the mode binds.
@@ -687,6 +694,7 @@ private slots:
         form.reset();
     }
 
+#ifdef Q_OS_UNIX
     // Someone else's link in the placement's place: the player is told at start, in a box naming
     // the file, and nothing is written through it at closing.
     void someoneElsesLinkIsReportedAtStart() {
@@ -710,6 +718,8 @@ private slots:
         QCOMPARE(TestFiles::read(target), QByteArray("; root's\n"));
         QCOMPARE(TestFiles::kindOf(ini), "link to " + target);
     }
+
+#endif
 
     // A folder where the file should be: the save at shut-down fails. The window goes all the
     // same, the failure is said on the console, with no box (there is no window left to show

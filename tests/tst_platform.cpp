@@ -28,9 +28,11 @@
 #include <QtEndian>
 #include <map>
 #include <memory>
-#include <pwd.h>
 #include <stdexcept>
+#ifdef Q_OS_UNIX
+#include <pwd.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -76,12 +78,14 @@ private slots:
         QTest::addColumn<QString>("kind"); // what stands at the folder's name
         QTest::addColumn<QString>("reason");
         QTest::newRow("a folder") << "folder" << QString();
-        QTest::newRow("a link to a folder") << "link to a folder" << QString();
         QTest::newRow("nothing yet") << "missing" << QString();
         QTest::newRow("a file") << "file"
                                 << "同じ名前のファイルがあります";
+#ifdef Q_OS_UNIX
+        QTest::newRow("a link to a folder") << "link to a folder" << QString();
         QTest::newRow("a dangling link") << "dangling link"
                                          << "リンク先が見つかりません";
+#endif
         QTest::newRow("a file above it") << "file above"
                                          << "上のフォルダーを作成できません";
         // The launcher found no home folder: nothing is made under the current one.
@@ -122,6 +126,38 @@ private slots:
             QCOMPARE(TestFiles::kindOf(folder), before);
     }
 
+#ifdef Q_OS_WIN
+    // Where the user's state goes: %LOCALAPPDATA% when it is an absolute path, else the local
+    // application data folder the system knows for the user, never one under the folder the
+    // game was started from.
+    void stateFolder_data() {
+        QTest::addColumn<QByteArray>("localAppData"); // null: unset
+        QTest::addColumn<QByteArray>("folder");       // null: the system's own folder
+        QTest::newRow("absolute") << QByteArray("C:\\Users\\p\\AppData\\Local")
+                                  << QByteArray("C:/Users/p/AppData/Local");
+        QTest::newRow("relative") << QByteArray("state") << QByteArray();
+        QTest::newRow("empty") << QByteArray("") << QByteArray();
+        QTest::newRow("unset") << QByteArray() << QByteArray();
+    }
+    void stateFolder() {
+        QFETCH(QByteArray, localAppData);
+        QFETCH(QByteArray, folder);
+        const QByteArray old = qgetenv("LOCALAPPDATA");
+        const auto restore = qScopeGuard([&] { qputenv("LOCALAPPDATA", old); });
+        if (localAppData.isNull())
+            qunsetenv("LOCALAPPDATA");
+        else
+            qputenv("LOCALAPPDATA", localAppData);
+        const QByteArray state = SystemPaths::stateHome();
+        if (!folder.isNull()) {
+            QCOMPARE(state, folder);
+        } else {
+            QVERIFY2(QDir::isAbsolutePath(QString::fromUtf8(state)), state.constData());
+            QVERIFY2(!state.contains('\\'), state.constData());
+            QCOMPARE(state, QByteArray(old).replace('\\', '/'));
+        }
+    }
+#else
     // Where the user's state goes: $XDG_STATE_HOME when it is an absolute path; a relative one
     // is invalid and ignored, as an empty or missing one, for ~/.local/state: nothing lands
     // under whatever folder the game was started from. A HOME that is no absolute path is no
@@ -170,6 +206,8 @@ private slots:
         }
         QCOMPARE(SystemPaths::stateHome(), folder);
     }
+
+#endif
 
     void windowsBelongToTheShippedDesktopEntry() {
         const QString id = QGuiApplication::desktopFileName();

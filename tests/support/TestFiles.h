@@ -3,8 +3,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace TestFiles {
 
@@ -16,11 +19,15 @@ QByteArray read(const QString& name);
 QByteArray record(qint32 value);
 
 // Puts something other than a regular file under `name`, in place of whatever was there: "fifo",
-// "folder", "device" (a link to /dev/zero) or "dangling link". False when that failed.
+// "folder", "device" (a link to /dev/zero) or "dangling link". False when that failed, and for
+// what the system has not (on Windows, all but "folder").
 [[nodiscard]] bool makeSpecial(const QString& name, const QString& kind);
 // What stands under `name`, links not followed: "file", "fifo", "folder", "link to TARGET",
 // "other" or "missing".
 QString kindOf(const QString& name);
+
+#ifdef Q_OS_UNIX
+// The POSIX system's own, in posix/TestFiles.cpp.
 
 // The access ACL of `name` as the system stores it, or its default ACL (a folder's, which the
 // files made in it take); empty when it has none.
@@ -30,8 +37,11 @@ QByteArray acl(const QString& name, bool asDefault = false);
 // failed.
 [[nodiscard]] bool grant(const QString& name, uid_t user, int perms, bool asDefault = false);
 
+#endif
+
 } // namespace TestFiles
 
+#ifdef Q_OS_UNIX
 // While it lives, writes beyond `bytes` fail in this process, as on a full disk; the signal that
 // would end the process is ignored meanwhile.
 class FileSizeLimit {
@@ -45,3 +55,4 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = SIG_DFL;
 };
+#endif
