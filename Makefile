@@ -33,6 +33,28 @@ test: test-deps fuzz-build
 	GERAPON_TESTS_NO_SKIP=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(FUZZ_DIR) -L fuzz --output-on-failure -j $(JOBS)
 
+# The game for Windows, cross-built here (DEVELOPERS.md): the Qt it links, built once into a cache
+# outside the build folders (scripts/build-qt-windows), then the game from this tree with the
+# mingw-w64 toolchain (cmake/toolchain-mingw64.cmake), and the zip for players,
+# $(WINDOWS_DIR)/gerapon-$(VERSION)-win64.zip.
+WINDOWS_DIR ?= build-windows
+CONFIGURE_WINDOWS = cmake -S . -B $(WINDOWS_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+                    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DGERAPON_WERROR=$(WERROR)
+.PHONY: windows-qt windows test-windows
+windows-qt:
+	scripts/install-deps --windows
+	JOBS=$(JOBS) scripts/build-qt-windows
+windows: windows-qt
+	$(CONFIGURE_WINDOWS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target gerapon windows-zip
+
+# The Windows build's tests under Wine on an X server of their own (scripts/wine-run runs each).
+test-windows: windows-qt
+	$(CONFIGURE_WINDOWS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	xvfb-run -a -s "-screen 0 1280x1024x24" \
+		ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
+
 # The game under KWin and mutter (each on X11 and on Wayland) and sway, which are too large to
 # install for every test run: a table of what each did (tests/desktops.sh; README.md).
 .PHONY: test-desktops
