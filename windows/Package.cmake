@@ -48,8 +48,8 @@ foreach(font IN ITEMS opentype/ipafont-gothic/ipagp.ttf opentype/mplus/Mplus1-Bl
     unset(font_file CACHE)
 endforeach()
 # The DLLs the executable and the plugin load, found by what they import (RuntimeDlls.cmake).
-install(CODE "set(installed \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-set(gerapon_programs \"\${installed}/gerapon.exe;\${installed}/platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>\")
+install(CODE "set(gerapon_folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+set(gerapon_programs \"\${gerapon_folder}/gerapon.exe;\${gerapon_folder}/platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>\")
 set(gerapon_dll_dirs \"${dll_dirs}\")
 set(gerapon_objdump \"${CMAKE_OBJDUMP}\")
 set(gerapon_strip \"${CMAKE_STRIP}\")"
@@ -61,8 +61,9 @@ install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/RuntimeDlls.cmake COMPONENT ${component
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/ThirdParty.txt DESTINATION licences
         COMPONENT ${component} EXCLUDE_FROM_ALL)
 install(FILES /usr/share/common-licenses/LGPL-3 /usr/share/common-licenses/GPL-3
-        /usr/share/doc/gcc-mingw-w64-base/copyright
         DESTINATION licences COMPONENT ${component} EXCLUDE_FROM_ALL)
+install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licences
+        RENAME copyright-gcc COMPONENT ${component} EXCLUDE_FROM_ALL)
 install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licences
         RENAME copyright-mingw-w64 COMPONENT ${component} EXCLUDE_FROM_ALL)
 install(FILES /usr/share/doc/qt6-base-dev/copyright DESTINATION licences
@@ -75,13 +76,17 @@ install(FILES /usr/share/doc/fonts-mplus/copyright DESTINATION licences
 # The zip: the folder installed, stripped, under a name of its own, each file dated at the
 # source's date (cmake/SourceDate.cmake), so that one commit gives the same zip.
 set(stage ${CMAKE_BINARY_DIR}/windows-stage)
+set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} ${GERAPON_SOURCE_DATE_EPOCH})
+string(TIMESTAMP source_date "%Y-%m-%d %H:%M:%S UTC" UTC)
+set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
 add_custom_target(windows-zip
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component ${component}
             --prefix ${stage}/${name} --strip
     COMMAND ${CMAKE_COMMAND} -E chdir ${stage}
             ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/${name}.zip --format=zip
-            --mtime=@${GERAPON_SOURCE_DATE_EPOCH} ${name}
+            "--mtime=${source_date}" ${name}
     COMMAND ${CMAKE_COMMAND} -E echo "The zip for players is ${CMAKE_BINARY_DIR}/${name}.zip"
     DEPENDS gerapon
     VERBATIM)

@@ -3,7 +3,7 @@
 # install time (Package.cmake sets the variables); gerapon_objdump reads the imports, and an
 # install with --strip strips them with gerapon_strip.
 set(wanted ${gerapon_programs})
-set(installed)
+set(seen)
 while(wanted)
     list(POP_FRONT wanted file)
     execute_process(COMMAND ${gerapon_objdump} -p ${file} OUTPUT_VARIABLE dump
@@ -12,10 +12,11 @@ while(wanted)
     foreach(import IN LISTS imports)
         string(REGEX REPLACE "^DLL Name: " "" dll "${import}")
         string(TOLOWER "${dll}" key)
-        if(key IN_LIST installed)
+        list(FIND seen ${key} found)
+        if(found GREATER -1)
             continue()
         endif()
-        list(APPEND installed ${key})
+        list(APPEND seen ${key})
         find_file(found_${key} ${dll} PATHS ${gerapon_dll_dirs} NO_DEFAULT_PATH
                   NO_CMAKE_FIND_ROOT_PATH)
         if(found_${key})
