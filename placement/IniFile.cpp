@@ -3,6 +3,7 @@
 #include "placement/IniText.h"
 #include "platform/core/Failure.h"
 #include "platform/core/FileError.h"
+#include "platform/core/LineEnd.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/SafeSave.h"
 
@@ -50,7 +51,12 @@ void write(const FileAt& file, const QString& section, const QString& key, const
     // Writing over a file we could not read would lose what it holds.
     if (!old)
         throw Failure(FileError::message(file.shownPath(), QStringLiteral("書き込めません"), why));
-    SafeSave::write(file, IniText::withValue(*old, section.toUtf8(), key.toUtf8(), value.toUtf8()));
+    QByteArray text = IniText::withValue(*old, section.toUtf8(), key.toUtf8(), value.toUtf8());
+    // A file made new ends its lines as the system's own programs end them; one that has lines
+    // keeps its own line end.
+    if (old->isEmpty())
+        text.replace("\n", LineEnd::ofNewFiles());
+    SafeSave::write(file, text);
 }
 
 } // namespace IniFile

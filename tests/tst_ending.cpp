@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "dialogs/AboutDialog.h"
 #include "placement/IniLocation.h"
+#include "platform/core/LineEnd.h"
 #include "platform/core/StopSignals.h"
 #include "platform/widgets/ConfirmBox.h"
 #include "platform/widgets/Ending.h"
@@ -270,7 +271,7 @@ private slots:
         // The window goes as it does through its close box, saving its placement.
         form.reset();
         QVERIFY(TestFiles::read(IniLocation::besideExecutable().shownPath())
-                    .startsWith("[Bounds]\nForm1.Bounds=0,"));
+                    .startsWith("[Bounds]" + LineEnd::ofNewFiles() + "Form1.Bounds=0,"));
         QFile::remove(IniLocation::besideExecutable().shownPath());
     }
 };

@@ -9,6 +9,7 @@
 #include "placement/PlacementKeeper.h"
 #include "placement/WindowPlacement.h"
 #include "platform/core/Failure.h"
+#include "platform/core/LineEnd.h"
 #include "platform/widgets/ErrorBox.h"
 
 #include <QDir>
@@ -158,11 +159,13 @@ private slots:
         QVERIFY(TestFiles::write(name, "[Bounds]\nOther.Bounds=1\n"));
         QCOMPARE(IniFile::read(FileAt::path(name), "Bounds", "Form1.Bounds"), QString());
         QCOMPARE(IniFile::read(FileAt::path(name), "Sizes", "Other.Bounds"), QString());
-        // A missing file is made, with the section and the key.
+        // A missing file is made, with the section and the key, its lines ended as the system's
+        // own programs end them (CR LF on Windows).
         const QString fresh = dir.filePath(QStringLiteral("new.ini"));
         IniFile::write(FileAt::path(fresh), "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,1,2,3,4");
         QCOMPARE(TestFiles::read(fresh),
-                 QByteArray("[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"));
+                 QByteArray("[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n")
+                     .replace("\n", LineEnd::ofNewFiles()));
     }
 
 #ifdef Q_OS_UNIX
