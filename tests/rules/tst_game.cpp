@@ -25,8 +25,6 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-#else
-#include <windows.h>
 #endif
 
 using TestFiles::record;
@@ -78,30 +76,6 @@ private:
             ::close(fd);
         errno = error;
         return done;
-    }
-#else
-    // Which file stands under `name`: its volume and its number there.
-    static QString fileIdOf(const QString& name) {
-        const HANDLE file =
-            ::CreateFileW(reinterpret_cast<const wchar_t*>(name.utf16()), FILE_READ_ATTRIBUTES,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, 0, nullptr);
-        BY_HANDLE_FILE_INFORMATION info;
-        const bool known =
-            file != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(file, &info);
-        if (file != INVALID_HANDLE_VALUE)
-            ::CloseHandle(file);
-        return known ? QStringLiteral("%1:%2:%3")
-                           .arg(info.dwVolumeSerialNumber)
-                           .arg(info.nFileIndexHigh)
-                           .arg(info.nFileIndexLow)
-                     : QString();
-    }
-    static DWORD attributesOf(const QString& name) {
-        return ::GetFileAttributesW(reinterpret_cast<const wchar_t*>(name.utf16()));
-    }
-    static bool setAttributes(const QString& name, DWORD attributes) {
-        return ::SetFileAttributesW(reinterpret_cast<const wchar_t*>(name.utf16()), attributes);
     }
 #endif
 
@@ -963,9 +937,9 @@ private slots:
     void readOnlyRecordIsRefusedAndKept() {
         m_rig.reset();
         QVERIFY(TestFiles::write("Best.dat", record(5)));
-        QVERIFY(setAttributes("Best.dat", FILE_ATTRIBUTE_READONLY));
-        const auto writable = qScopeGuard([] { setAttributes("Best.dat", FILE_ATTRIBUTE_NORMAL); });
-        const QString file = fileIdOf("Best.dat");
+        QVERIFY(TestFiles::setAttributes("Best.dat", TestFiles::kReadOnly));
+        const auto writable = qScopeGuard([] { (void)TestFiles::setAttributes("Best.dat", 0); });
+        const QString file = TestFiles::fileId("Best.dat");
         m_rig = std::make_unique<GameRig>();
         const QString opening = here("Best.dat を開けません: アクセスが拒否されました");
         const QString saving = here("Best.dat を書き込めません: アクセスが拒否されました");
@@ -976,8 +950,8 @@ private slots:
         rig().resetBest();
         QCOMPARE(rig().errors, (QStringList{opening, saving, saving}));
         QCOMPARE(TestFiles::read("Best.dat"), record(5));
-        QCOMPARE(fileIdOf("Best.dat"), file);
-        QVERIFY(attributesOf("Best.dat") & FILE_ATTRIBUTE_READONLY);
+        QCOMPARE(TestFiles::fileId("Best.dat"), file);
+        QVERIFY(TestFiles::attributes("Best.dat") & TestFiles::kReadOnly);
         QCOMPARE(QDir(".").entryList(QDir::Files | QDir::Hidden), QStringList{"Best.dat"});
     }
 
@@ -1003,7 +977,7 @@ private slots:
         const QString top = QDir::currentPath();
         QVERIFY(QDir().mkdir("game"));
         QVERIFY(TestFiles::write("game/Best.dat", record(5)));
-        QVERIFY(setAttributes("game/Best.dat", FILE_ATTRIBUTE_HIDDEN));
+        QVERIFY(TestFiles::setAttributes("game/Best.dat", TestFiles::kHidden));
         const auto back = qScopeGuard([this, top] {
             m_rig.reset();
             QDir::setCurrent(top);
@@ -1014,14 +988,13 @@ private slots:
         QVERIFY(QDir::setCurrent("game"));
         m_rig = std::make_unique<GameRig>();
         QVERIFY(QDir::setCurrent(top));
-        const QString file = fileIdOf("game/Best.dat");
+        const QString file = TestFiles::fileId("game/Best.dat");
         QVERIFY(!QDir(top).rename("game", "game.moved"));
         rig().resetBest();
         QCOMPARE(rig().errors, QStringList());
         QCOMPARE(TestFiles::read("game/Best.dat"), record(0));
-        QVERIFY(fileIdOf("game/Best.dat") != file);
-        QCOMPARE(attributesOf("game/Best.dat") & FILE_ATTRIBUTE_HIDDEN,
-                 DWORD(FILE_ATTRIBUTE_HIDDEN));
+        QVERIFY(TestFiles::fileId("game/Best.dat") != file);
+        QCOMPARE(TestFiles::attributes("game/Best.dat") & TestFiles::kHidden, TestFiles::kHidden);
         QCOMPARE(QDir("game").entryList(QDir::Files | QDir::Hidden), QStringList{"Best.dat"});
     }
 #endif

@@ -26,6 +26,19 @@ QByteArray record(qint32 value);
 // "other" or "missing".
 QString kindOf(const QString& name);
 
+#ifdef Q_OS_WIN
+// The Windows system's own, in windows/TestFiles.cpp.
+
+// Which file stands under `name`: its volume and its number there; empty when none does.
+QString fileId(const QString& name);
+// The file's attributes (FILE_ATTRIBUTE_*), or set to `attributes` (0: none); false when that
+// failed.
+constexpr quint32 kReadOnly = 0x1; // FILE_ATTRIBUTE_READONLY
+constexpr quint32 kHidden = 0x2;   // FILE_ATTRIBUTE_HIDDEN
+quint32 attributes(const QString& name);
+[[nodiscard]] bool setAttributes(const QString& name, quint32 attributes);
+#endif
+
 #ifdef Q_OS_UNIX
 // The POSIX system's own, in posix/TestFiles.cpp.
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <windows.h>
 
 namespace TestFiles {
 
@@ -23,6 +24,39 @@ QString kindOf(const QString& name) {
     if (info.isDir())
         return "folder";
     return info.isFile() ? "file" : "other";
+}
+
+namespace {
+
+const wchar_t* wide(const QString& name) {
+    return reinterpret_cast<const wchar_t*>(name.utf16());
+}
+
+} // namespace
+
+QString fileId(const QString& name) {
+    const HANDLE file = ::CreateFileW(wide(name), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = ::GetFileInformationByHandle(file, &info);
+    ::CloseHandle(file);
+    return known ? QStringLiteral("%1:%2:%3")
+                       .arg(info.dwVolumeSerialNumber)
+                       .arg(info.nFileIndexHigh)
+                       .arg(info.nFileIndexLow)
+                 : QString();
+}
+
+quint32 attributes(const QString& name) {
+    const DWORD found = ::GetFileAttributesW(wide(name));
+    return found == INVALID_FILE_ATTRIBUTES ? 0 : found;
+}
+
+bool setAttributes(const QString& name, quint32 attributes) {
+    return ::SetFileAttributesW(wide(name), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
 }
 
 } // namespace TestFiles
