@@ -33,6 +33,13 @@ test: test-deps fuzz-build
 	GERAPON_TESTS_NO_SKIP=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(FUZZ_DIR) -L fuzz --output-on-failure -j $(JOBS)
 
+# The Windows build's ground: the Qt it links, cross-built once for 64-bit Windows and kept in a
+# cache outside the build folders (scripts/build-qt-windows --path says where; DEVELOPERS.md).
+.PHONY: windows
+windows:
+	scripts/install-deps --windows
+	JOBS=$(JOBS) scripts/build-qt-windows
+
 # The game under KWin and mutter (each on X11 and on Wayland) and sway, which are too large to
 # install for every test run: a table of what each did (tests/desktops.sh; README.md).
 .PHONY: test-desktops
