@@ -6,10 +6,10 @@
 #include "dialogs/ReadmeDialog.h"
 #include "game/GameDriver.h"
 #include "placement/PlacementKeeper.h"
-#include "platform/ConfirmBox.h"
-#include "platform/ErrorBox.h"
-#include "platform/ScreenCentre.h"
-#include "platform/Sprite.h"
+#include "platform/widgets/ConfirmBox.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/Sprite.h"
+#include "platform/windowmanager/ScreenCentre.h"
 #include "record/BestFile.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "app/SingleCopy.h"
 
-#include "platform/ErrorBox.h"
 #include "platform/core/FileError.h"
+#include "platform/widgets/ErrorBox.h"
 
 SingleCopy::SingleCopy(const OpenFolder& folder) : m_file{folder, kLockName}, m_lock(m_file) {}
 

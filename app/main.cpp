@@ -2,12 +2,12 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/SingleCopy.h"
-#include "platform/Application.h"
-#include "platform/Ending.h"
-#include "platform/ErrorBox.h"
 #include "platform/core/FileError.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/StopSignals.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Ending.h"
+#include "platform/widgets/ErrorBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -13,8 +13,8 @@
 // this process; prints "open end peak before paragraphs" (ms, ms, MB, MB, count).
 #include "dialogs/ReadmeDialog.h"
 #include "dialogs/ReadmeReader.h"
-#include "platform/Application.h"
-#include "platform/ErrorBox.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/ErrorBox.h"
 #include "support/Headless.h"
 
 #include <QApplication>

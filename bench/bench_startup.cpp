@@ -6,8 +6,8 @@
 // The same program, started by itself: bench_startup --bare | --phases
 #include "app/MainWindow.h"
 #include "game/Game.h"
-#include "platform/Application.h"
-#include "platform/Fonts.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Fonts.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>

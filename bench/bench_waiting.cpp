@@ -5,8 +5,8 @@
 // alternate; medians are reported.
 // Run by hand: bench_waiting [seconds per round] [rounds]   (offscreen unless QT_QPA_PLATFORM)
 #include "app/MainWindow.h"
-#include "platform/Application.h"
-#include "platform/ErrorBox.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/ErrorBox.h"
 #include "support/Headless.h"
 #include "ui_MainWindow.h"
 

@@ -1,7 +1,7 @@
 // The About box: the program's icon, its name and version, and the notice line.
 #pragma once
 
-#include "platform/FixedDialog.h"
+#include "platform/widgets/FixedDialog.h"
 
 #include <memory>
 

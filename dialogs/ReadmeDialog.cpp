@@ -1,9 +1,9 @@
 #include "dialogs/ReadmeDialog.h"
 
 #include "dialogs/ReadmeReader.h"
-#include "platform/ErrorBox.h"
 #include "platform/core/Failure.h"
 #include "platform/core/FileError.h"
+#include "platform/widgets/ErrorBox.h"
 #include "ui_ReadmeDialog.h"
 
 #include <QLocale>

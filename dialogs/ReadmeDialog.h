@@ -1,7 +1,7 @@
 // The Readme viewer: Readme.txt from the current directory in a read-only text view.
 #pragma once
 
-#include "platform/FixedDialog.h"
+#include "platform/widgets/FixedDialog.h"
 
 #include <memory>
 

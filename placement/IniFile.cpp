@@ -7,10 +7,7 @@
 #include "platform/core/SafeSave.h"
 
 #include <QFile>
-#include <cerrno>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
 
 namespace IniFile {
 
@@ -20,8 +17,7 @@ namespace {
 // link to nothing too) is an empty one; anything but a regular file is refused without waiting
 // on it.
 std::optional<QByteArray> load(const FileAt& file, QString& why) {
-    struct stat st;
-    if (::fstatat(file.folder.fd(), file.name.constData(), &st, 0) != 0 && errno == ENOENT)
+    if (file.isMissing())
         return QByteArray();
     QFile in;
     why = RegularFile::open(in, file, QIODevice::ReadOnly);

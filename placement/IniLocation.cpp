@@ -4,20 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace IniLocation {
-
-namespace {
-
-bool exists(const FileAt& file) {
-    struct stat st;
-    return ::fstatat(file.folder.fd(), file.name.constData(), &st, 0) == 0;
-}
-
-} // namespace
 
 QByteArray nameFor(const QByteArray& executableName) {
     const qsizetype dot = executableName.lastIndexOf('.');
@@ -35,7 +23,7 @@ Files choose(const FileAt& besideExecutable, bool folderWritable, const OpenFold
     if (folderWritable)
         return {besideExecutable, besideExecutable};
     const FileAt own{stateFolder, besideExecutable.name};
-    return {exists(own) || !exists(besideExecutable) ? own : besideExecutable, own};
+    return {own.exists() || !besideExecutable.exists() ? own : besideExecutable, own};
 }
 
 Files forThisProgram() {
@@ -51,7 +39,7 @@ bool mayWriteBeside(const OpenFolder& executableFolder) {
     const QString folder = QDir::cleanPath(QFile::decodeName(executableFolder.path()));
     if (folder == QStringLiteral("/usr") || folder.startsWith(QStringLiteral("/usr/")))
         return false;
-    return ::faccessat(executableFolder.fd(), ".", W_OK, 0) == 0;
+    return executableFolder.isWritable();
 }
 
 } // namespace IniLocation

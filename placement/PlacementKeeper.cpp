@@ -3,12 +3,12 @@
 #include "placement/IniFile.h"
 #include "placement/IniLocation.h"
 #include "placement/WidgetPlacement.h"
-#include "platform/ErrorBox.h"
-#include "platform/FrameSettler.h"
-#include "platform/NormalSize.h"
 #include "platform/core/Failure.h"
 #include "platform/core/FileError.h"
 #include "platform/core/SafeSave.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/windowmanager/FrameSettler.h"
+#include "platform/windowmanager/NormalSize.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -112,7 +112,7 @@ DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS |
 # Fortify Source shows in a binary only as the calls it could protect, wherever they are: the
 # compile flags of the game and of each of its libraries say it for the rest.
 for flags in "$bin"/CMakeFiles/gerapon.dir/flags.make \
-    "$bin"/{app,dialogs,forms,game,placement,platform,platform/core,record}/CMakeFiles/gerapon_*.dir/flags.make; do
+    "$bin"/{app,dialogs,forms,game,placement,platform/{core,windowmanager,widgets},record}/CMakeFiles/gerapon_*.dir/flags.make; do
     grep -q -- -D_FORTIFY_SOURCE=2 "$flags" || fail "not compiled with Fortify Source: $flags"
 done
 if out=$(hardening-check "${options[@]}" "$exe" 2>&1); then

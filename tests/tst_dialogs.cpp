@@ -9,9 +9,9 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/ReadmeDialog.h"
 #include "dialogs/ReadmeReader.h"
-#include "platform/ErrorBox.h"
-#include "platform/Sprite.h"
 #include "platform/core/Failure.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/Sprite.h"
 #include "support/VirtualClock.h"
 
 #include <QAction>

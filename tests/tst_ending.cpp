@@ -9,10 +9,10 @@
 #include "app/MainWindow.h"
 #include "dialogs/AboutDialog.h"
 #include "placement/IniLocation.h"
-#include "platform/ConfirmBox.h"
-#include "platform/Ending.h"
-#include "platform/ErrorBox.h"
 #include "platform/core/StopSignals.h"
+#include "platform/widgets/ConfirmBox.h"
+#include "platform/widgets/Ending.h"
+#include "platform/widgets/ErrorBox.h"
 
 #include <QAction>
 #include <QDir>

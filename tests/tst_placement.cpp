@@ -8,8 +8,8 @@
 #include "placement/IniLocation.h"
 #include "placement/PlacementKeeper.h"
 #include "placement/WindowPlacement.h"
-#include "platform/ErrorBox.h"
 #include "platform/core/Failure.h"
+#include "platform/widgets/ErrorBox.h"
 
 #include <QDir>
 #include <QFile>

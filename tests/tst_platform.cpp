@@ -2,13 +2,13 @@
 // virtual and in real time, the error box and its catch-all.
 #include "support/TestMain.h"
 
-#include "platform/ErrorBox.h"
-#include "platform/Sprite.h"
-#include "platform/WindowFrame.h"
 #include "platform/core/Failure.h"
 #include "platform/core/IntervalTimer.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/SystemPaths.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/Sprite.h"
+#include "platform/windowmanager/WindowFrame.h"
 #include "support/ModalWatcher.h"
 #include "support/TestFiles.h"
 #include "support/VirtualClock.h"

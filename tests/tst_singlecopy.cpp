@@ -6,7 +6,7 @@
 #include "support/TestMain.h"
 
 #include "app/SingleCopy.h"
-#include "platform/ErrorBox.h"
+#include "platform/widgets/ErrorBox.h"
 #include "support/TestFiles.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@
 #include "support/TestMain.h"
 
 #include "app/MainWindow.h"
-#include "platform/ErrorBox.h"
+#include "platform/widgets/ErrorBox.h"
 #include "support/ModalWatcher.h"
 #include "support/ShownTexts.h"
 #include "support/TestFiles.h"

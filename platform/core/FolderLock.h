@@ -1,12 +1,14 @@
 // A lock file that says a folder is taken. The lock is the system's own lock on the open file
-// (flock), which the system lets go of when the process ends, however it ends: what the file
-// holds, or that a file is there at all, says nothing. A file no running program holds a lock
-// on (empty, garbage, left by a copy that was killed) or a link to nothing is taken over.
+// (flock on POSIX systems), which the system lets go of when the process ends, however it ends:
+// what the file holds, or that a file is there at all, says nothing. A file no running program
+// holds a lock on (empty, garbage, left by a copy that was killed) or a link to nothing is taken
+// over.
 #pragma once
 
 #include "platform/core/OpenFolder.h"
 
 #include <QString>
+#include <memory>
 
 class FolderLock {
 public:
@@ -30,7 +32,10 @@ public:
     QString problem() const { return m_problem; }
 
 private:
+    // The lock held, in the system's terms: each system's implementation defines it.
+    struct Held;
+
     FileAt m_file;
-    int m_fd = -1;
+    std::unique_ptr<Held> m_held; // none while no lock is held
     QString m_problem;
 };

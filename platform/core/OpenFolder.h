@@ -22,16 +22,18 @@ public:
     // that is missing too; folders made are the user's alone.
     static OpenFolder made(const QByteArray& path);
 
-    // The descriptor, or -1 when the folder could not be opened. A folder that may be searched
-    // but not listed is opened too: files in it can still be opened by name.
-    int fd() const;
-    // Why it could not be opened (a system error number), or 0.
-    int error() const;
+    // Whether the running user may make files in it: the system's own answer (its mode, its ACL,
+    // a read-only disk). False when it was not opened.
+    bool isWritable() const;
     // Its path as it was opened, for messages only.
     QByteArray path() const;
 
-private:
+    // What the system holds for it, defined by each system's implementation for its own use
+    // (posix/OpenFolder.cpp); none for no folder.
     struct Handle;
+    const Handle* handle() const { return m_handle.get(); }
+
+private:
     std::shared_ptr<const Handle> m_handle;
 };
 
@@ -44,4 +46,9 @@ struct FileAt {
     static FileAt path(const QString& path);
     // Its whole path, for messages.
     QString shownPath() const;
+    // Whether something is at the name, links followed.
+    bool exists() const;
+    // Whether nothing is at the name, links followed (a link to nothing is missing); false when
+    // the name cannot be looked at (a folder that was not opened or may not be searched).
+    bool isMissing() const;
 };

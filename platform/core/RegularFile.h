@@ -8,20 +8,7 @@
 #include <QFile>
 #include <QString>
 
-struct stat;
-
 namespace RegularFile {
-
-// A system error number in the same words: ファイルが見つかりません, アクセスが拒否されました...
-QString reasonForError(int error);
-
-// Why what `st` describes is no regular file, or an empty string when it is one.
-QString reasonFor(const struct stat& st);
-
-// Whether the game, run as root (who may write any file), leaves the file alone all the same:
-// its owner took its write bit away. A read-only record is the player saying no, whoever runs
-// the game.
-bool writeProtectedFromAdmin(const struct stat& st);
 
 // Why `path` cannot be the folder the game plays in, or an empty string when it is one (a link
 // to one is fine): a file or a dangling link in its place, or a folder that cannot be made. A

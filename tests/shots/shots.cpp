@@ -3,8 +3,8 @@
 #include "app/MainWindow.h"
 #include "placement/IniLocation.h"
 #include "placement/PlacementKeeper.h"
-#include "platform/Application.h"
-#include "platform/ErrorBox.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/ErrorBox.h"
 #include "support/Player.h"
 #include "support/VirtualClock.h"
 

@@ -4,7 +4,7 @@
 
 #include "placement/IniLocation.h"
 #include "placement/PlacementKeeper.h"
-#include "platform/Application.h"
+#include "platform/widgets/Application.h"
 #include "support/Headless.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/Sprite.h"
+#include "platform/widgets/Sprite.h"
 
 #include "platform/core/BitmapHeader.h"
 #include "platform/core/Failure.h"

@@ -1,7 +1,7 @@
-#include "platform/FixedDialog.h"
+#include "platform/widgets/FixedDialog.h"
 
-#include "platform/Ending.h"
-#include "platform/ScreenCentre.h"
+#include "platform/widgets/Ending.h"
+#include "platform/windowmanager/ScreenCentre.h"
 
 #include <QKeyEvent>
 #include <QShowEvent>

@@ -1,6 +1,8 @@
 #include "platform/core/RegularFile.h"
 
 #include "platform/core/FileError.h"
+#include "platform/core/posix/FileStatus.h"
+#include "platform/core/posix/FolderDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -91,9 +93,9 @@ QString openAt(QFile& into, int folder, const QByteArray& name, QIODevice::OpenM
 } // namespace
 
 QString open(QFile& into, const FileAt& file, QIODevice::OpenMode mode) {
-    if (file.folder.fd() < 0)
-        return reasonForError(file.folder.error());
-    return openAt(into, file.folder.fd(), file.name, mode);
+    if (FolderDescriptor::of(file.folder) < 0)
+        return reasonForError(FolderDescriptor::error(file.folder));
+    return openAt(into, FolderDescriptor::of(file.folder), file.name, mode);
 }
 
 QString open(QFile& into, const QString& fileName, QIODevice::OpenMode mode) {

@@ -1,6 +1,6 @@
-#include "platform/NormalSize.h"
+#include "platform/windowmanager/NormalSize.h"
 
-#include "platform/WindowFrame.h"
+#include "platform/windowmanager/WindowFrame.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,10 +1,8 @@
-#include "platform/WindowClass.h"
+#include "platform/windowmanager/WindowClass.h"
 
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
 #include <QWindow>
-
-#if defined(GERAPON_HAVE_XCB) && QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #include <xcb/xproto.h>
 
@@ -48,9 +46,3 @@ void WindowClass::install() {
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         qGuiApp->installEventFilter(new Namer(qGuiApp));
 }
-
-#else
-
-void WindowClass::install() {}
-
-#endif

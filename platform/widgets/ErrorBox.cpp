@@ -1,6 +1,6 @@
-#include "platform/ErrorBox.h"
+#include "platform/widgets/ErrorBox.h"
 
-#include "platform/Ending.h"
+#include "platform/widgets/Ending.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,8 @@
 #include "platform/core/FolderLock.h"
 
 #include "platform/core/RegularFile.h"
+#include "platform/core/posix/FileStatus.h"
+#include "platform/core/posix/FolderDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -19,24 +21,30 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 } // namespace
 
+// The open lock file: its descriptor holds the lock.
+struct FolderLock::Held {
+    int fd;
+};
+
 FolderLock::FolderLock(FileAt file) : m_file(std::move(file)) {}
 
 FolderLock::~FolderLock() {
-    if (m_fd < 0)
+    if (!m_held)
         return;
+    const int fd = m_held->fd;
     // Removed while still held, and only when the name is still this lock's: a copy that opened
     // the file meanwhile finds it gone from its name and tries again.
     struct stat mine, named;
-    if (::fstat(m_fd, &mine) == 0 &&
-        ::fstatat(m_file.folder.fd(), m_file.name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (::fstat(fd, &mine) == 0 &&
+        ::fstatat(FolderDescriptor::of(m_file.folder), m_file.name.constData(), &named,
+                  AT_SYMLINK_NOFOLLOW) == 0 &&
         sameFile(mine, named))
-        ::unlinkat(m_file.folder.fd(), m_file.name.constData(), 0);
-    ::close(m_fd);
-    m_fd = -1;
+        ::unlinkat(FolderDescriptor::of(m_file.folder), m_file.name.constData(), 0);
+    ::close(fd);
 }
 
 FolderLock::State FolderLock::take() {
-    const int folder = m_file.folder.fd();
+    const int folder = FolderDescriptor::of(m_file.folder);
     const char* name = m_file.name.constData();
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         int fd = ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -94,7 +102,7 @@ FolderLock::State FolderLock::take() {
                 ::close(fd);
                 continue;
             }
-            m_fd = fd;
+            m_held = std::make_unique<Held>(Held{fd});
             return State::Held;
         }
         // Who holds it, for a person looking; the game itself never reads it.
@@ -102,7 +110,7 @@ FolderLock::State FolderLock::take() {
         if (::write(fd, pid.constData(), size_t(pid.size())) < 0) {
             // an empty lock holds as well
         }
-        m_fd = fd;
+        m_held = std::make_unique<Held>(Held{fd});
         return State::Held;
     }
     // Taken and given up over and over: other copies are starting right now.

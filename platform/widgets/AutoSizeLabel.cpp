@@ -1,4 +1,4 @@
-#include "platform/AutoSizeLabel.h"
+#include "platform/widgets/AutoSizeLabel.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

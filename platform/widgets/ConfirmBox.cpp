@@ -1,6 +1,6 @@
-#include "platform/ConfirmBox.h"
+#include "platform/widgets/ConfirmBox.h"
 
-#include "platform/Ending.h"
+#include "platform/widgets/Ending.h"
 
 #include <QMessageBox>
 #include <QPushButton>

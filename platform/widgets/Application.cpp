@@ -1,8 +1,8 @@
-#include "platform/Application.h"
+#include "platform/widgets/Application.h"
 
-#include "platform/Fonts.h"
-#include "platform/SizeHints.h"
-#include "platform/WindowClass.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/windowmanager/SizeHints.h"
+#include "platform/windowmanager/WindowClass.h"
 
 #include <QApplication>
 #include <QIcon>

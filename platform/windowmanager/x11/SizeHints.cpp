@@ -1,4 +1,4 @@
-#include "platform/SizeHints.h"
+#include "platform/windowmanager/SizeHints.h"
 
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>

@@ -1,6 +1,6 @@
-#include "platform/ScreenCentre.h"
+#include "platform/windowmanager/ScreenCentre.h"
 
-#include "platform/FrameSettler.h"
+#include "platform/windowmanager/FrameSettler.h"
 
 #include <QGuiApplication>
 #include <QScreen>

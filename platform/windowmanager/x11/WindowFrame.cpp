@@ -1,33 +1,26 @@
-#include "platform/WindowFrame.h"
+// The frame as the X window manager tells it (EWMH's _NET_FRAME_EXTENTS), asked for before a
+// window is framed, and noted on the X server for the next start.
+#include "platform/windowmanager/WindowFrameSystem.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWindow>
-#include <optional>
-
-#if defined(GERAPON_HAVE_XCB) && QT_CONFIG(xcb)
-#define GERAPON_ASK_X11
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <xcb/xcb.h>
-#endif
 
 namespace WindowFrame {
 
 namespace {
 
-// The frame last seen around a normal window of the program, in logical pixels.
-std::optional<QMargins> g_lastSeen;
-
 // Other platforms may offer the X11 interface without an X connection behind it.
 bool onX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
-
-#ifdef GERAPON_ASK_X11
 
 // How long a window manager that says it answers _NET_REQUEST_FRAME_EXTENTS is waited for.
 // Those that answer do so within a few milliseconds; one that does not costs the start no more
@@ -210,8 +203,14 @@ bool isMainWindow(const QWindow& window) {
     return window.type() == Qt::Window;
 }
 
+} // namespace
+
+bool System::managesFrames() {
+    return onX11();
+}
+
 // The frame the X window manager has told the window or now tells it, in logical pixels.
-std::optional<QMargins> toldByManager(QWindow* window, bool ask) {
+std::optional<QMargins> System::told(QWindow* window, bool ask) {
     X11* x11 = X11::get();
     if (!x11)
         return std::nullopt;
@@ -225,7 +224,7 @@ std::optional<QMargins> toldByManager(QWindow* window, bool ask) {
 }
 
 // Whether the X window manager has framed the window.
-bool framedOnX11(QWindow* window) {
+bool System::framed(QWindow* window) {
     X11* x11 = X11::get();
     if (!x11 || !window->isExposed())
         return false;
@@ -234,7 +233,7 @@ bool framedOnX11(QWindow* window) {
     return x11->extents(xcb_window_t(window->winId())) || !x11->managerTellsFrames();
 }
 
-void noteOnX11(QWindow* window) {
+void System::note(QWindow* window) {
     X11* x11 = X11::get();
     if (!x11)
         return;
@@ -242,80 +241,9 @@ void noteOnX11(QWindow* window) {
         x11->seen(*told, isMainWindow(*window));
 }
 
-bool heldOnX11(QWindow* window) {
+bool System::held(QWindow* window) {
     X11* x11 = X11::get();
     return x11 && x11->managed(xcb_window_t(window->winId()));
-}
-
-#else
-
-bool heldOnX11(QWindow*) {
-    return false;
-}
-
-void noteOnX11(QWindow*) {}
-
-std::optional<QMargins> toldByManager(QWindow*, bool) {
-    return std::nullopt;
-}
-
-bool framedOnX11(QWindow*) {
-    return false;
-}
-
-#endif
-
-} // namespace
-
-bool isKnown(QWindow* window) {
-    if (!window)
-        return false;
-    // On other platforms Qt draws the frame itself (Wayland), or there is none, once the window
-    // shows.
-    return onX11() ? framedOnX11(window) : window->isVisible();
-}
-
-QMargins margins(QWindow* window) {
-    if (!window)
-        return {};
-    std::optional<QMargins> frame;
-    if (onX11()) {
-        // Qt, asked before the window manager has framed the window, would take it for unframed
-        // and keep saying so.
-        frame = toldByManager(window, !window->isExposed());
-        if (!frame && window->isExposed())
-            frame = window->frameMargins();
-    } else if (const QMargins drawn = window->frameMargins(); isKnown(window) || !drawn.isNull()) {
-        frame = drawn;
-    }
-    if (!frame)
-        return g_lastSeen.value_or(QMargins());
-    if (isKnown(window) && window->windowStates() == Qt::WindowNoState)
-        g_lastSeen = frame;
-    return *frame;
-}
-
-void noteFirstFrame(QWindow* window) {
-    if (window && isKnown(window))
-        noteOnX11(window);
-}
-
-bool isHeld(QWindow* window) {
-    return window && heldOnX11(window);
-}
-
-bool programPlacesWindows() {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-QMargins logical(QMargins device, qreal ratio) {
-    if (ratio <= 0)
-        return device;
-    // Rounded as Qt rounds the frame it reports once the window is up, so that a frame asked for
-    // before the first showing and one seen later are the same number of logical pixels.
-    const qreal scale = 1.0 / ratio;
-    return {qRound(device.left() * scale), qRound(device.top() * scale),
-            qRound(device.right() * scale), qRound(device.bottom() * scale)};
 }
 
 } // namespace WindowFrame

@@ -1,8 +1,8 @@
-#include "platform/FrameSettler.h"
+#include "platform/windowmanager/FrameSettler.h"
 
-#include "platform/ScreenCentre.h"
-#include "platform/SizeHints.h"
-#include "platform/WindowFrame.h"
+#include "platform/windowmanager/ScreenCentre.h"
+#include "platform/windowmanager/SizeHints.h"
+#include "platform/windowmanager/WindowFrame.h"
 
 #include <QEvent>
 #include <QTimer>

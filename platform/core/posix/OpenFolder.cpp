@@ -1,5 +1,7 @@
 #include "platform/core/OpenFolder.h"
 
+#include "platform/core/posix/FolderDescriptor.h"
+
 #include <QFile>
 #include <cerrno>
 #include <climits>
@@ -76,10 +78,10 @@ OpenFolder OpenFolder::open(const OpenFolder& base, const QByteArray& path) {
     const QByteArray shown = joined(base.path(), where);
     if (where.startsWith('/'))
         folder.m_handle = std::make_shared<const Handle>(AT_FDCWD, where, shown);
-    else if (base.fd() < 0) // what is not there has no inside
-        folder.m_handle = std::make_shared<const Handle>(base.error(), shown);
+    else if (FolderDescriptor::of(base) < 0) // what is not there has no inside
+        folder.m_handle = std::make_shared<const Handle>(FolderDescriptor::error(base), shown);
     else
-        folder.m_handle = std::make_shared<const Handle>(base.fd(), where, shown);
+        folder.m_handle = std::make_shared<const Handle>(FolderDescriptor::of(base), where, shown);
     return folder;
 }
 
@@ -88,12 +90,8 @@ OpenFolder OpenFolder::made(const QByteArray& path) {
     return open(path);
 }
 
-int OpenFolder::fd() const {
-    return m_handle ? m_handle->fd : -1;
-}
-
-int OpenFolder::error() const {
-    return m_handle ? m_handle->error : ENOENT;
+bool OpenFolder::isWritable() const {
+    return ::faccessat(FolderDescriptor::of(*this), ".", W_OK, 0) == 0;
 }
 
 QByteArray OpenFolder::path() const {
@@ -111,4 +109,23 @@ FileAt FileAt::path(const QString& path) {
 
 QString FileAt::shownPath() const {
     return QFile::decodeName(joined(folder.path(), name));
+}
+
+bool FileAt::exists() const {
+    struct stat st;
+    return ::fstatat(FolderDescriptor::of(folder), name.constData(), &st, 0) == 0;
+}
+
+bool FileAt::isMissing() const {
+    struct stat st;
+    return ::fstatat(FolderDescriptor::of(folder), name.constData(), &st, 0) != 0 &&
+           errno == ENOENT;
+}
+
+int FolderDescriptor::of(const OpenFolder& folder) {
+    return folder.handle() ? folder.handle()->fd : -1;
+}
+
+int FolderDescriptor::error(const OpenFolder& folder) {
+    return folder.handle() ? folder.handle()->error : ENOENT;
 }

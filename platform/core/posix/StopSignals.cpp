@@ -1,5 +1,6 @@
 #include "platform/core/StopSignals.h"
 
+#include <QSocketNotifier>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -35,6 +36,27 @@ void handle(int signal) {
 
 static_assert(std::atomic<int>::is_always_lock_free, "the handler needs a lock-free count");
 
+// The listening instance reads the signals' numbers from the socket as the GUI thread's event
+// loop sees them come.
+struct StopSignals::Listening {
+    explicit Listening(StopSignals* owner) : notifier(g_pair[1], QSocketNotifier::Read) {
+        QObject::connect(&notifier, &QSocketNotifier::activated, owner,
+                         [owner] { readPending(*owner); });
+    }
+
+    static void readPending(StopSignals& owner) {
+        unsigned char bytes[16];
+        ssize_t n = 0;
+        while ((n = ::read(g_pair[1], bytes, sizeof bytes)) > 0) {
+            g_waiting.fetch_sub(int(n), std::memory_order_relaxed);
+            for (ssize_t i = 0; i < n; ++i)
+                emit owner.received(bytes[i]);
+        }
+    }
+
+    QSocketNotifier notifier;
+};
+
 void StopSignals::install() {
     if (g_pair[0] != -1 ||
         ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_pair) != 0)
@@ -54,9 +76,9 @@ void StopSignals::install() {
     }
 }
 
-bool StopSignals::catches(int signal) {
+bool StopSignals::catches(int request) {
     for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-        if (kStopSignals[i] == signal)
+        if (kStopSignals[i] == request)
             return g_caught[i];
     return false;
 }
@@ -75,21 +97,10 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent) {
         return;
     }
     g_listener = this;
-    m_notifier = std::make_unique<QSocketNotifier>(g_pair[1], QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &StopSignals::readPending);
+    m_listening = std::make_unique<Listening>(this);
 }
 
 StopSignals::~StopSignals() {
     if (g_listener == this)
         g_listener = nullptr;
-}
-
-void StopSignals::readPending() {
-    unsigned char bytes[16];
-    ssize_t n = 0;
-    while ((n = ::read(g_pair[1], bytes, sizeof bytes)) > 0) {
-        g_waiting.fetch_sub(int(n), std::memory_order_relaxed);
-        for (ssize_t i = 0; i < n; ++i)
-            emit received(bytes[i]);
-    }
 }

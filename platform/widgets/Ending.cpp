@@ -1,4 +1,4 @@
-#include "platform/Ending.h"
+#include "platform/widgets/Ending.h"
 
 #include "platform/core/StopSignals.h"
 
