@@ -33,9 +33,10 @@ test: test-deps fuzz-build
 	GERAPON_TESTS_NO_SKIP=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(FUZZ_DIR) -L fuzz --output-on-failure -j $(JOBS)
 
-# The game for Windows, cross-built here (DEVELOPERS.md): the Qt it links, built once into a cache
-# outside the build folders (scripts/build-qt-windows), then the game from this tree with the
-# mingw-w64 toolchain (cmake/toolchain-mingw64.cmake), and the zip for players,
+# The game for Windows, cross-built here (DEVELOPERS.md). Its ground: the Qt it links,
+# cross-built once for 64-bit Windows and kept in a cache outside the build folders
+# (scripts/build-qt-windows --path says where). Then the game from this tree with the mingw-w64
+# toolchain (cmake/toolchain-mingw64.cmake), and the zip for players,
 # $(WINDOWS_DIR)/gerapon-$(VERSION)-win64.zip.
 WINDOWS_DIR ?= build-windows
 CONFIGURE_WINDOWS = cmake -S . -B $(WINDOWS_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
