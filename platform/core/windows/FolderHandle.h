@@ -32,8 +32,8 @@ inline std::wstring pathOf(const FileAt& file) {
     return pathOf(file.folder, file.name);
 }
 
-// Names as bytes, as the rest of the game keeps them (UTF-8, which every name can be written
-// in), and as the system's own UTF-16.
+// Names as bytes, as the rest of the game keeps them (QFile::encodeName: the ANSI code page), and
+// as the system's own UTF-16.
 std::wstring wide(const QByteArray& bytes);
 std::wstring wide(const QString& text);
 QByteArray bytes(const std::wstring& name);

@@ -4,6 +4,9 @@
 #include "platform/core/windows/FolderHandle.h"
 #include "platform/core/windows/SystemError.h"
 
+#include <optional>
+#include <tuple>
+
 namespace {
 
 // Other copies taking the lock at the same moment, or removing theirs: tried again, as often as
@@ -19,10 +22,12 @@ OVERLAPPED lockedByte() {
     return where;
 }
 
-// Marks the open file to go when its last handle closes; false when it may not.
-bool removeOnClosing(HANDLE file) {
-    FILE_DISPOSITION_INFO remove = {TRUE};
-    return ::SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove);
+// Which file a handle is open on.
+std::optional<std::tuple<DWORD, DWORD, DWORD>> idOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(file, &info))
+        return std::nullopt;
+    return std::tuple(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
 }
 
 } // namespace
@@ -39,9 +44,18 @@ FolderLock::FolderLock(FileAt file) : m_file(std::move(file)) {}
 FolderLock::~FolderLock() {
     if (!m_held)
         return;
-    // Removed while still held, by its handle: whatever took the name meanwhile stays. A copy
-    // that has it open too finds it gone once it closes it, and tries again.
-    removeOnClosing(m_held->file.get());
+    // Removed while still held, and only when the name is still this lock's: whatever took the
+    // name meanwhile stays. The handle that holds the lock may not remove the file (that would
+    // keep anyone else from opening it without sharing its removal, a person looking at it
+    // among them): a second handle does, and the file goes once both are closed. A copy that has
+    // it open too finds it gone once it closes it, and tries again.
+    const UniqueHandle named(::CreateFileW(FolderHandle::pathOf(m_file).c_str(), DELETE, kShareAll,
+                                           nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                           nullptr));
+    if (named && idOf(named.get()) && idOf(named.get()) == idOf(m_held->file.get())) {
+        FILE_DISPOSITION_INFO remove = {TRUE};
+        ::SetFileInformationByHandle(named.get(), FileDispositionInfo, &remove, sizeof remove);
+    }
 }
 
 FolderLock::State FolderLock::take() {
@@ -53,7 +67,7 @@ FolderLock::State FolderLock::take() {
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     };
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        UniqueHandle file(open(GENERIC_READ | GENERIC_WRITE | DELETE, OPEN_ALWAYS));
+        UniqueHandle file(open(GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS));
         const bool made = file && ::GetLastError() != ERROR_ALREADY_EXISTS;
         bool writable = true;
         if (!file) {
@@ -79,10 +93,14 @@ FolderLock::State FolderLock::take() {
         BY_HANDLE_FILE_INFORMATION info;
         if (!::GetFileInformationByHandle(file.get(), &info))
             return State::Unguarded;
+        // Held as it is, even where the system lets an administrator write it (Wine).
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+            writable = false;
         if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             // No copy locks a link: it is replaced by a lock of this copy's own; nothing is
             // written through it.
-            if (!writable || !removeOnClosing(file.get()))
+            file.reset();
+            if (!::DeleteFileW(path.c_str()))
                 return State::Unguarded;
             continue;
         }
@@ -98,8 +116,9 @@ FolderLock::State FolderLock::take() {
             if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
                 return State::HeldElsewhere;
             // A file system without locks: the file made for nothing goes.
+            file.reset();
             if (made)
-                removeOnClosing(file.get());
+                ::DeleteFileW(path.c_str());
             return State::Unguarded;
         }
         // Who holds it, for a person looking; the game itself never reads it. A file no running

@@ -2,6 +2,7 @@
 
 #include "platform/core/windows/FolderHandle.h"
 
+#include <QFile>
 #include <QList>
 #include <aclapi.h>
 #include <algorithm>
@@ -82,7 +83,7 @@ namespace {
 QByteArray joined(const QByteArray& folder, const QByteArray& name) {
     if (folder.isEmpty())
         return name;
-    return folder.endsWith('/') || folder.endsWith('\\') ? folder + name : folder + '/' + name;
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
 bool isAbsolute(const QByteArray& path) {
@@ -100,19 +101,21 @@ std::wstring below(const std::wstring& system, const QByteArray& relative) {
         root = path.find(L'\\', path.find(L'\\', 8) + 1);
     if (root == std::wstring::npos)
         root = path.size();
-    for (const QByteArray& part : relative.split('/')) {
-        for (const QByteArray& name : part.split('\\')) {
-            if (name.isEmpty() || name == ".")
-                continue;
-            if (name == "..") {
-                const std::size_t slash = path.rfind(L'\\');
-                if (slash != std::wstring::npos && slash >= root)
-                    path.resize(slash);
-                continue;
-            }
-            path += L'\\';
-            path += FolderHandle::wide(name);
+    // Split as text: in the ANSI code page of Japanese Windows, 0x5C may be a character's second
+    // byte.
+    QString parts = QFile::decodeName(relative);
+    parts.replace(u'\\', u'/');
+    for (const QString& name : parts.split(u'/', Qt::SkipEmptyParts)) {
+        if (name == QLatin1String("."))
+            continue;
+        if (name == QLatin1String("..")) {
+            const std::size_t slash = path.rfind(L'\\');
+            if (slash != std::wstring::npos && slash >= root)
+                path.resize(slash);
+            continue;
         }
+        path += L'\\';
+        path += name.toStdWString();
     }
     return path;
 }
@@ -147,9 +150,9 @@ OpenFolder OpenFolder::current() {
     std::wstring path(n, L'\0');
     path.resize(::GetCurrentDirectoryW(n, path.data()));
     OpenFolder folder;
-    QByteArray shown = FolderHandle::bytes(path);
-    shown.replace('\\', '/');
-    folder.m_handle = std::make_shared<const Handle>(path, shown);
+    std::wstring shown = path;
+    std::replace(shown.begin(), shown.end(), L'\\', L'/');
+    folder.m_handle = std::make_shared<const Handle>(path, FolderHandle::bytes(shown));
     return folder;
 }
 
@@ -217,18 +220,17 @@ QByteArray OpenFolder::path() const {
 }
 
 FileAt FileAt::path(const QString& path) {
-    const QByteArray bytes = path.toUtf8();
-    const qsizetype slash = std::max(bytes.lastIndexOf('/'), bytes.lastIndexOf('\\'));
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     if (slash < 0)
-        return {OpenFolder::current(), bytes};
+        return {OpenFolder::current(), QFile::encodeName(path)};
     // "C:/Best.dat": the root of C:, not the current folder there.
-    const bool driveRoot = slash == 2 && bytes.at(1) == ':';
-    return {OpenFolder::open(slash == 0 || driveRoot ? bytes.left(slash + 1) : bytes.left(slash)),
-            bytes.mid(slash + 1)};
+    const bool driveRoot = slash == 2 && path.at(1) == u':';
+    const QString folder = slash == 0 || driveRoot ? path.left(slash + 1) : path.left(slash);
+    return {OpenFolder::open(QFile::encodeName(folder)), QFile::encodeName(path.mid(slash + 1))};
 }
 
 QString FileAt::shownPath() const {
-    return QString::fromUtf8(joined(folder.path(), name));
+    return QFile::decodeName(joined(folder.path(), name));
 }
 
 namespace {
@@ -285,7 +287,7 @@ std::wstring pathOf(const OpenFolder& folder, const QByteArray& name) {
 }
 
 std::wstring wide(const QByteArray& bytes) {
-    return QString::fromUtf8(bytes).toStdWString();
+    return QFile::decodeName(bytes).toStdWString();
 }
 
 std::wstring wide(const QString& text) {
@@ -293,7 +295,7 @@ std::wstring wide(const QString& text) {
 }
 
 QByteArray bytes(const std::wstring& name) {
-    return QString::fromStdWString(name).toUtf8();
+    return QFile::encodeName(QString::fromStdWString(name));
 }
 
 std::wstring systemPath(const std::wstring& path) {

@@ -36,6 +36,10 @@ QString openPath(QFile& into, const std::wstring& path, QIODevice::OpenMode mode
         return SystemError::reason(::GetLastError());
     if (const QString why = SystemError::reasonFor(info.dwFileAttributes); !why.isEmpty())
         return why;
+    // Windows refuses it to every account already; a system that keeps the attribute as the
+    // file's mode (Wine) may not refuse it to an administrator.
+    if (writing && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
+        return FileError::kDenied;
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file.get()),
                                      _O_BINARY | (writing ? 0 : _O_RDONLY));
     if (fd < 0)

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <aclapi.h>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,9 @@ using SystemError::reason;
 using SystemError::reasonFor;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// What the player may have given the old file, which the new one keeps.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // Which file a handle is open on: its volume and its number there.
 struct FileId {
@@ -117,9 +121,8 @@ QByteArray shownPath(std::wstring path) {
         path = L"\\\\" + path.substr(8);
     else if (path.rfind(L"\\\\?\\", 0) == 0)
         path = path.substr(4);
-    QByteArray shown = FolderHandle::bytes(path);
-    shown.replace('\\', '/');
-    return shown;
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    return FolderHandle::bytes(path);
 }
 
 // A save killed before its replace leaves its temporary file beside the target; only files
@@ -238,6 +241,7 @@ bool saveAt(const FileAt& named, const FileAt& at, const QByteArray& bytes) {
     // it (the read-only attribute, its ACL, a write-protected disk). Nothing is written to it
     // unless no temporary can take its place.
     std::optional<FileId> old;
+    DWORD oldAttributes = 0;
     {
         const UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
                                               kShareAll, nullptr, OPEN_EXISTING,
@@ -254,9 +258,14 @@ bool saveAt(const FileAt& named, const FileAt& at, const QByteArray& bytes) {
                 return false; // a link took its place since it was followed
             if (const QString why = reasonFor(info.dwFileAttributes); !why.isEmpty())
                 fail(named, kWriteAction, why);
+            // Windows refuses it to every account already; a system that keeps the attribute
+            // as the file's mode (Wine) may not refuse it to an administrator.
+            if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+                fail(named, kWriteAction, FileError::kDenied);
             if (::GetFileType(file.get()) != FILE_TYPE_DISK)
                 fail(named, kWriteAction, FileError::kNotRegular);
             old = FileId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+            oldAttributes = info.dwFileAttributes & kKeptAttributes;
         }
     }
 
@@ -299,6 +308,10 @@ bool saveAt(const FileAt& named, const FileAt& at, const QByteArray& bytes) {
             return false;
         fail(named, kWriteAction, reason(error));
     }
+    // The old file's attributes, given by ReplaceFileW on Windows, but not by every system that
+    // offers it (Wine 8 does not).
+    if (oldAttributes)
+        ::SetFileAttributesW(temporary.c_str(), oldAttributes);
     // Over the old file only while it is still the one judged. The replaced file's attributes,
     // ACL and creation time go to the new one.
     {

@@ -3,6 +3,7 @@
 #include "platform/core/windows/FolderHandle.h"
 
 #include <QDir>
+#include <algorithm>
 #include <knownfolders.h>
 #include <shlobj.h>
 
@@ -16,9 +17,8 @@ QByteArray kept(std::wstring path) {
         path = L"\\\\" + path.substr(8);
     else if (path.rfind(L"\\\\?\\", 0) == 0)
         path = path.substr(4);
-    QByteArray bytes = FolderHandle::bytes(path);
-    bytes.replace('\\', '/');
-    return bytes;
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    return FolderHandle::bytes(path);
 }
 
 // An environment variable naming a folder, when it names one by its whole path.
