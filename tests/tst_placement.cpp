@@ -292,6 +292,8 @@ private slots:
         QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("gerapon.ini"));
+        if (!TestFiles::systemHas(kind))
+            QSKIP("this system has no such file");
         QVERIFY(TestFiles::makeSpecial(name, kind));
         const QString before = TestFiles::kindOf(name);
         QCOMPARE(IniFile::read(FileAt::path(name), "Bounds", "Form1.Bounds"), QString());

@@ -69,6 +69,7 @@ private slots:
         QVERIFY(claim(dir.path()));
     }
 
+#ifdef Q_OS_UNIX
     // The lock is the system's: held while the copy runs, let go when it ends, however it ends.
     // Here another process holds it, and then is gone.
     void aLockHeldByAnotherProcessRefusesUntilItEnds() {
@@ -87,6 +88,8 @@ private slots:
         QVERIFY(next.claim());
         QCOMPARE(TestFiles::read(lockPath), QByteArray::number(getpid()) + '\n');
     }
+
+#endif
 
     // What a copy that is gone left under the lock's name is taken over, whatever it holds: no
     // running copy holds a lock on it. A link is replaced, never written through.
@@ -110,6 +113,8 @@ private slots:
         QTemporaryDir dir;
         const QString lockPath = dir.filePath(SingleCopy::kLockName);
         const QString linked = dir.filePath("linked");
+        if (!TestFiles::systemHas(kind == "link to a file" ? QString("link") : kind))
+            QSKIP("this system has no such file");
         if (kind == "file")
             QVERIFY(TestFiles::write(lockPath, content));
         else if (kind == "dangling link")
@@ -140,6 +145,8 @@ private slots:
     void aFolderWithoutRoomForALockDoesNotStopTheGame() {
         GERAPON_AS_PLAYER();
         QFETCH(bool, readOnly);
+        if (readOnly && !TestFiles::systemHas("read-only folder"))
+            QSKIP("this system has no such folder");
         QTemporaryDir dir;
         QString folder = dir.filePath("gone");
         if (readOnly) {
@@ -151,6 +158,7 @@ private slots:
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+#ifdef Q_OS_UNIX
     // A lock left in a folder that became read-only is held as it is: it cannot be replaced, but
     // holding it keeps a second copy out all the same.
     void aLockLeftInAReadOnlyFolderIsHeldAsItIs() {
@@ -171,6 +179,24 @@ private slots:
         QVERIFY(claim(dir.path()));
     }
 
+#else
+    // A lock left with the read-only attribute is held as it is: it cannot be written or
+    // removed, but holding it keeps a second copy out all the same.
+    void aReadOnlyLockLeftIsHeldAsItIs() {
+        QTemporaryDir dir;
+        const QString lockPath = dir.filePath(SingleCopy::kLockName);
+        QVERIFY(TestFiles::write(lockPath, "left\n"));
+        QVERIFY(TestFiles::setAttributes(lockPath, TestFiles::kReadOnly));
+        const auto writable = qScopeGuard([&] { (void)TestFiles::setAttributes(lockPath, 0); });
+        std::optional<SingleCopy> first(folderAt(dir.path()));
+        QVERIFY(first->claim());
+        QVERIFY(!claim(dir.path()));
+        first.reset();
+        QCOMPARE(TestFiles::read(lockPath), QByteArray("left\n"));
+        QVERIFY(claim(dir.path()));
+    }
+#endif
+
     // Something other than a regular file under the lock's name is neither read (a FIFO would
     // hold the start up for ever) nor replaced: it is reported, and the game plays on.
     void aLockThatIsNoRegularFileIsRefusedAtOnce_data() {
@@ -188,6 +214,8 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString lockPath = dir.filePath(SingleCopy::kLockName);
+        if (!TestFiles::systemHas(kind))
+            QSKIP("this system has no such file");
         QVERIFY(TestFiles::makeSpecial(lockPath, kind));
         const QString before = TestFiles::kindOf(lockPath);
         QStringList reported;

@@ -36,17 +36,19 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/qt.conf DESTINATION . COMPONENT ${compon
         EXCLUDE_FROM_ALL)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms
         COMPONENT ${component} EXCLUDE_FROM_ALL)
-find_file(qt_japanese qtbase_ja.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH
+find_file(GERAPON_QT_JAPANESE qtbase_ja.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH
           NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-install(FILES ${qt_japanese} DESTINATION translations COMPONENT ${component} EXCLUDE_FROM_ALL)
+install(FILES ${GERAPON_QT_JAPANESE} DESTINATION translations COMPONENT ${component} EXCLUDE_FROM_ALL)
 # The fonts the forms' families are mapped to (platform/widgets/Fonts), which Windows has not:
 # the same as Debian's, found as the Linux build finds them.
+set(GERAPON_WINDOWS_FONTS)
 foreach(font IN ITEMS opentype/ipafont-gothic/ipagp.ttf opentype/mplus/Mplus1-Black.otf)
     find_file(font_file ${font} PATHS /usr/share/fonts NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
               REQUIRED)
-    install(FILES ${font_file} DESTINATION fonts COMPONENT ${component} EXCLUDE_FROM_ALL)
+    list(APPEND GERAPON_WINDOWS_FONTS ${font_file})
     unset(font_file CACHE)
 endforeach()
+install(FILES ${GERAPON_WINDOWS_FONTS} DESTINATION fonts COMPONENT ${component} EXCLUDE_FROM_ALL)
 # The DLLs the executable and the plugin load, found by what they import (RuntimeDlls.cmake).
 install(CODE "set(gerapon_folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
 set(gerapon_programs \"\${gerapon_folder}/gerapon.exe;\${gerapon_folder}/platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>\")

@@ -19,9 +19,17 @@ QByteArray read(const QString& name);
 QByteArray record(qint32 value);
 
 // Puts something other than a regular file under `name`, in place of whatever was there: "fifo",
-// "folder", "device" (a link to /dev/zero) or "dangling link". False when that failed, and for
-// what the system has not (on Windows, all but "folder").
+// "folder", "device" (a link to /dev/zero) or "dangling link". False when that failed.
 [[nodiscard]] bool makeSpecial(const QString& name, const QString& kind);
+// Whether this system has `kind` (one of makeSpecial's, "file", "link": a link to a file, or
+// "read-only folder": one its mode keeps files from being made in) for a test to make: Windows
+// has files and folders, but no FIFOs or device nodes under a file's name, links only for an
+// administrator or a developer, and no folder mode.
+bool systemHas(const QString& kind);
+
+// `text` in the Japanese Windows code page, and back: Qt for Windows has no converter for it.
+QByteArray inShiftJis(const QString& text);
+QString fromShiftJis(const QByteArray& bytes);
 // What stands under `name`, links not followed: "file", "fifo", "folder", "link to TARGET",
 // "other" or "missing".
 QString kindOf(const QString& name);

@@ -3,11 +3,26 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtEndian>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
 namespace TestFiles {
+
+bool systemHas(const QString&) {
+    return true;
+}
+
+QByteArray inShiftJis(const QString& text) {
+    QStringEncoder encoder("windows-31j");
+    return encoder.encode(text);
+}
+
+QString fromShiftJis(const QByteArray& bytes) {
+    return QStringDecoder("windows-31j").decode(bytes);
+}
 
 bool makeSpecial(const QString& name, const QString& kind) {
     QFile::remove(name);

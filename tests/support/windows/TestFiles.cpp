@@ -9,6 +9,27 @@
 
 namespace TestFiles {
 
+bool systemHas(const QString& kind) {
+    return kind == "file" || kind == "folder";
+}
+
+QByteArray inShiftJis(const QString& text) {
+    const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
+    const int n =
+        ::WideCharToMultiByte(932, 0, wide, int(text.size()), nullptr, 0, nullptr, nullptr);
+    QByteArray bytes(n, Qt::Uninitialized);
+    ::WideCharToMultiByte(932, 0, wide, int(text.size()), bytes.data(), n, nullptr, nullptr);
+    return bytes;
+}
+
+QString fromShiftJis(const QByteArray& bytes) {
+    const int n = ::MultiByteToWideChar(932, 0, bytes.constData(), int(bytes.size()), nullptr, 0);
+    QString text(n, Qt::Uninitialized);
+    ::MultiByteToWideChar(932, 0, bytes.constData(), int(bytes.size()),
+                          reinterpret_cast<wchar_t*>(text.data()), n);
+    return text;
+}
+
 bool makeSpecial(const QString& name, const QString& kind) {
     QFile::remove(name);
     QDir().rmdir(name);
