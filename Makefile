@@ -52,7 +52,7 @@ windows: windows-qt
 # The Windows build's tests under Wine on an X server of their own (scripts/wine-run runs each).
 test-windows: windows-qt
 	$(CONFIGURE_WINDOWS)
-	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target all windows-zip
 	xvfb-run -a -s "-screen 0 1280x1024x24" \
 		ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
 
