@@ -122,11 +122,24 @@ done
 start_case "a throw and a hit"
 # The man walks: throws of every power the hand gives in a quarter of a second and so, until
 # one hits and writes the new best.
+# Wine now and then loses a click that comes with the pointer's move: the pointer rests on the
+# button first, and a click the playfield does not answer is given again.
+white_at_retry() {
+    [[ $(colour "$window" 230 156) == FFFFFF ]]
+}
+retry() {
+    local try
+    for try in 1 2 3; do
+        xdotool mousemove --window "$window" 230 $((height - 313 + 156)) sleep 0.2 click 1
+        poll 5 white_at_retry && return 0
+    done
+    return 1
+}
 hit=
 for attempt in $(seq 40); do
     hold=$(printf '0.%03d' $((150 + (attempt * 37) % 120)))
     read -r _ _ _ height < <(client "$window")
-    xdotool mousemove --window "$window" 485 $((height - 313 + 60)) mousedown 1
+    xdotool mousemove --window "$window" 485 $((height - 313 + 60)) sleep 0.2 mousedown 1
     sleep "$hold"
     xdotool mouseup 1
     wait_colour "$window" 230 156 '!FFFFFF' || fatal "attempt $attempt did not end"
@@ -134,8 +147,7 @@ for attempt in $(seq 40); do
         hit=$attempt
         break
     fi
-    xdotool mousemove --window "$window" 230 $((height - 313 + 156)) click 1
-    wait_colour "$window" 230 156 FFFFFF || fatal "retry did not clear the playfield"
+    retry || fatal "retry did not clear the playfield"
 done
 [[ -n $hit ]] || fail "no hit in 40 throws: Best.dat is $(od -An -tx1 "$folder/Best.dat")"
 echo "a hit at the throw $hit: Best.dat is$(od -An -tx1 "$folder/Best.dat")"
