@@ -36,8 +36,9 @@ test: test-deps fuzz-build
 # The game for Windows, cross-built here (DEVELOPERS.md). Its ground: the Qt it links,
 # cross-built once for 64-bit Windows and kept in a cache outside the build folders
 # (scripts/build-qt-windows --path says where). Then the game from this tree with the mingw-w64
-# toolchain (cmake/toolchain-mingw64.cmake), and the zip for players,
-# $(WINDOWS_DIR)/gerapon-$(VERSION)-win64.zip.
+# toolchain (cmake/toolchain-mingw64.cmake), the zip for players,
+# $(WINDOWS_DIR)/gerapon-$(VERSION)-win64.zip, and the installer (windows/gerapon.nsi),
+# $(WINDOWS_DIR)/gerapon-$(VERSION)-win64-setup.exe.
 WINDOWS_DIR ?= build-windows
 CONFIGURE_WINDOWS = cmake -S . -B $(WINDOWS_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
                     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DGERAPON_WERROR=$(WERROR)
@@ -47,13 +48,15 @@ windows-qt:
 	JOBS=$(JOBS) scripts/build-qt-windows
 windows: windows-qt
 	$(CONFIGURE_WINDOWS)
-	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target gerapon windows-zip
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target gerapon windows-zip windows-installer
 
-# The Windows build's tests under Wine on an X server of their own (scripts/wine-run runs each).
+# The Windows build's tests under Wine on an X server of their own (scripts/wine-run runs each),
+# the zip and the installer among them. Here every tool is installed, so a test that would skip
+# fails instead, as in `make test`.
 test-windows: windows-qt
 	$(CONFIGURE_WINDOWS)
-	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target all windows-zip
-	xvfb-run -a -s "-screen 0 1280x1024x24" \
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target all windows-zip windows-installer
+	GERAPON_TESTS_NO_SKIP=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
 		ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
 
 # The game under KWin and mutter (each on X11 and on Wayland) and sway, which are too large to

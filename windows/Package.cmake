@@ -92,3 +92,22 @@ add_custom_target(windows-zip
     COMMAND ${CMAKE_COMMAND} -E echo "The zip for players is ${CMAKE_BINARY_DIR}/${name}.zip"
     DEPENDS gerapon
     VERBATIM)
+
+# The installer for players (gerapon.nsi): the same folder, installed for the user who runs it
+# without administrator rights, build-windows/gerapon-VERSION-win64-setup.exe.
+find_program(GERAPON_MAKENSIS makensis NO_CMAKE_FIND_ROOT_PATH)
+if(GERAPON_MAKENSIS)
+    add_custom_target(windows-installer
+        COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage}/${name} -DVERSION=${PROJECT_VERSION}
+                -DOUTFILE=${CMAKE_BINARY_DIR}/${name}-setup.exe -DICON=${icon}
+                -DNSI=${CMAKE_CURRENT_LIST_DIR}/gerapon.nsi -DMAKENSIS=${GERAPON_MAKENSIS}
+                -DWORK=${CMAKE_BINARY_DIR}/installer
+                -P ${CMAKE_CURRENT_LIST_DIR}/Installer.cmake
+        DEPENDS windows-zip
+        VERBATIM)
+else()
+    add_custom_target(windows-installer
+        COMMAND ${CMAKE_COMMAND} -E echo "makensis is missing: scripts/install-deps --windows"
+        COMMAND ${CMAKE_COMMAND} -E false
+        VERBATIM)
+endif()
