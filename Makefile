@@ -51,8 +51,9 @@ windows: windows-qt
 	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target gerapon windows-zip windows-installer
 
 # The Windows build's tests under Wine on an X server of their own (scripts/wine-run runs each),
-# the zip and the installer among them. Here every tool is installed, so a test that would skip
-# fails instead, as in `make test`.
+# the zip and the installer among them. Not part of `make test` or CI: on a fresh machine the
+# cross-built Qt alone takes longer than a CI run may (README.md). Here every tool is installed,
+# so a test that would skip fails instead, as in `make test`.
 test-windows: windows-qt
 	$(CONFIGURE_WINDOWS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target all windows-zip windows-installer
