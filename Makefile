@@ -69,15 +69,16 @@ test-desktops:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target gerapon rundata
 	tests/desktops.sh $(RUN_DIR)/gerapon
 
-# The sources as the committed .clang-format writes them, clean under the committed .clang-tidy,
-# and shared code free of system headers (scripts/check-seams). Apart from `make test`, so that a
+# The sources as the committed .clang-format writes them, clean under the committed .clang-tidy
+# (the Windows layer against the Windows build, when one is configured), and shared code free of
+# system headers (scripts/check-seams). Apart from `make test`, so that a
 # test run does not wait on lint; CI runs both.
 lint: test-deps
 	$(CONFIGURE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	scripts/check-format
 	scripts/check-seams
-	scripts/check-tidy $(BUILD_DIR)
+	scripts/check-tidy $(BUILD_DIR) $(WINDOWS_DIR)
 
 # The libFuzzer targets (fuzz/) need clang: they get a build folder of their own. `make test`
 # runs each for a few seconds; `make fuzz` for FUZZ_SECONDS each.

@@ -16,7 +16,7 @@ struct OpenFolder::Handle {
     std::wstring system;
 
     // Opens the folder at `where`, shown as `shown`.
-    Handle(const std::wstring& where, QByteArray shown) : path(std::move(shown)) {
+    Handle(const std::wstring& where, const QByteArray& shown) : path(shown) {
         const std::wstring full = FolderHandle::systemPath(where);
         if (full.empty()) {
             error = ERROR_INVALID_NAME;
@@ -48,7 +48,7 @@ struct OpenFolder::Handle {
         system = finalPath(handle.get(), full);
     }
     // Not opened, for `reason`.
-    Handle(DWORD reason, QByteArray shown) : error(reason), path(std::move(shown)) {}
+    Handle(DWORD reason, const QByteArray& shown) : error(reason), path(shown) {}
 
     static HANDLE openFolder(const std::wstring& path, DWORD access, DWORD share) {
         return ::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,

@@ -24,7 +24,7 @@ QString openPath(QFile& into, const std::wstring& path, QIODevice::OpenMode mode
         // A folder is refused for its access, which says nothing: say what it is.
         const DWORD attributes = ::GetFileAttributesW(path.c_str());
         if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES)
-            if (const QString why = SystemError::reasonFor(attributes); !why.isEmpty())
+            if (QString why = SystemError::reasonFor(attributes); !why.isEmpty())
                 return why;
         return SystemError::reason(error);
     }
@@ -34,14 +34,14 @@ QString openPath(QFile& into, const std::wstring& path, QIODevice::OpenMode mode
     BY_HANDLE_FILE_INFORMATION info;
     if (!::GetFileInformationByHandle(file.get(), &info))
         return SystemError::reason(::GetLastError());
-    if (const QString why = SystemError::reasonFor(info.dwFileAttributes); !why.isEmpty())
+    if (QString why = SystemError::reasonFor(info.dwFileAttributes); !why.isEmpty())
         return why;
     // Windows refuses it to every account already; a system that keeps the attribute as the
     // file's mode (Wine) may not refuse it to an administrator.
     if (writing && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
         return FileError::kDenied;
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file.get()),
-                                     _O_BINARY | (writing ? 0 : _O_RDONLY));
+    // Read or write as the handle was opened (_O_RDONLY is no flag of its own: it is 0).
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_BINARY);
     if (fd < 0)
         return SystemError::reason(ERROR_TOO_MANY_OPEN_FILES);
     file.release(); // the descriptor owns it now
