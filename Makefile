@@ -33,6 +33,33 @@ test: test-deps fuzz-build
 	GERAPON_TESTS_NO_SKIP=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(FUZZ_DIR) -L fuzz --output-on-failure -j $(JOBS)
 
+# The game for Windows, cross-built here (DEVELOPERS.md). Its ground: the Qt it links,
+# cross-built once for 64-bit Windows and kept in a cache outside the build folders
+# (scripts/build-qt-windows --path says where). Then the game from this tree with the mingw-w64
+# toolchain (cmake/toolchain-mingw64.cmake), the zip for players,
+# $(WINDOWS_DIR)/gerapon-$(VERSION)-win64.zip, and the installer (windows/gerapon.nsi),
+# $(WINDOWS_DIR)/gerapon-$(VERSION)-win64-setup.exe.
+WINDOWS_DIR ?= build-windows
+CONFIGURE_WINDOWS = cmake -S . -B $(WINDOWS_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+                    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DGERAPON_WERROR=$(WERROR)
+.PHONY: windows-qt windows test-windows
+windows-qt:
+	scripts/install-deps --windows
+	JOBS=$(JOBS) scripts/build-qt-windows
+windows: windows-qt
+	$(CONFIGURE_WINDOWS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target gerapon windows-zip windows-installer
+
+# The Windows build's tests under Wine on an X server of their own (scripts/wine-run runs each),
+# the zip and the installer among them. Not part of `make test` or CI: on a fresh machine the
+# cross-built Qt alone takes longer than a CI run may (README.md). Here every tool is installed,
+# so a test that would skip fails instead, as in `make test`.
+test-windows: windows-qt
+	$(CONFIGURE_WINDOWS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target all windows-zip windows-installer
+	GERAPON_TESTS_NO_SKIP=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+		ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
+
 # The game under KWin and mutter (each on X11 and on Wayland) and sway, which are too large to
 # install for every test run: a table of what each did (tests/desktops.sh; README.md).
 .PHONY: test-desktops
@@ -42,15 +69,16 @@ test-desktops:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target gerapon rundata
 	tests/desktops.sh $(RUN_DIR)/gerapon
 
-# The sources as the committed .clang-format writes them, clean under the committed .clang-tidy,
-# and shared code free of system headers (scripts/check-seams). Apart from `make test`, so that a
+# The sources as the committed .clang-format writes them, clean under the committed .clang-tidy
+# (the Windows layer against the Windows build, when one is configured), and shared code free of
+# system headers (scripts/check-seams). Apart from `make test`, so that a
 # test run does not wait on lint; CI runs both.
 lint: test-deps
 	$(CONFIGURE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	scripts/check-format
 	scripts/check-seams
-	scripts/check-tidy $(BUILD_DIR)
+	scripts/check-tidy $(BUILD_DIR) $(WINDOWS_DIR)
 
 # The libFuzzer targets (fuzz/) need clang: they get a build folder of their own. `make test`
 # runs each for a few seconds; `make fuzz` for FUZZ_SECONDS each.

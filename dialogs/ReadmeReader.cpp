@@ -3,6 +3,7 @@
 #include "platform/core/Failure.h"
 #include "platform/core/FileError.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/ShiftJis.h"
 
 #include <QFile>
 #include <algorithm>
@@ -13,13 +14,11 @@ namespace {
 constexpr char kCr = 13;
 constexpr char kLf = 10;
 constexpr char kEndOfText = 26; // Ctrl-Z
-constexpr char kDelete = 0x7f;
-constexpr char16_t kFileSeparator = 0x1c;
 
 } // namespace
 
 LineSplitter::LineSplitter(LineSink sink, qsizetype longestLine)
-    : m_sink(std::move(sink)), m_longestLine(longestLine), m_decoder("windows-31j") {}
+    : m_sink(std::move(sink)), m_longestLine(longestLine) {}
 
 bool LineSplitter::feed(QByteArrayView bytes) {
     const char* p = bytes.data();
@@ -71,37 +70,8 @@ void LineSplitter::emitLine(QByteArrayView bytes) {
     m_sink(decode(bytes));
 }
 
-// The decoder's table for this code page swaps three control codes: 0x1A becomes U+001C, 0x1C
-// becomes U+007F and 0x7F becomes U+001A, where Windows leaves every byte below 0x80 as it is.
-// Neither 0x1A nor 0x7F can be the second byte of a character, so the line is cut at each of them
-// and the byte put back as itself; what the decoder then gives as U+007F can only have been 0x1C.
 QString LineSplitter::decode(QByteArrayView bytes) {
-    QString line;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    for (;;) {
-        const char* cut =
-            std::find_if(p, end, [](char c) { return c == kEndOfText || c == kDelete; });
-        line += decodePiece(QByteArrayView(p, cut - p));
-        if (cut == end)
-            return line;
-        line += QChar(char16_t(*cut));
-        p = cut + 1;
-    }
-}
-
-QString LineSplitter::decodePiece(QByteArrayView bytes) {
-    QString piece = m_decoder.decode(bytes);
-    // A lead byte at the very end of a piece would wait in the decoder for its second byte and be
-    // lost or glued to the next piece; a LF can never be a second byte, so it flushes it.
-    QString flushed = m_decoder.decode(QByteArrayView("\n", 1));
-    flushed.chop(1);
-    piece += flushed;
-    // The decoder marks bytes that are not Shift-JIS with SUB. Neither 0x1A nor 0x7F reaches it,
-    // so every SUB stands for a bad byte.
-    piece.replace(QChar(kEndOfText), QChar::ReplacementCharacter);
-    piece.replace(QChar(kDelete), QChar(kFileSeparator));
-    return piece;
+    return ShiftJis::decode(bytes);
 }
 
 void readLines(QFile& file, const QString& fileName, const LineSink& sink, qint64 chunkSize,

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -43,16 +42,14 @@ public:
     void finish();
 
     // One line's bytes as text: Shift-JIS as the Japanese Windows code page reads it, every byte
-    // below 0x80 as itself, and each byte that is not Shift-JIS as U+FFFD.
+    // below 0x80 as itself, and each byte that is not Shift-JIS as U+FFFD (ShiftJis::decode).
     QString decode(QByteArrayView bytes);
 
 private:
     void emitLine(QByteArrayView bytes);
-    QString decodePiece(QByteArrayView bytes);
 
     LineSink m_sink;
     qsizetype m_longestLine;
-    QStringDecoder m_decoder;
     QByteArray m_pending; // bytes of a line not yet ended
     bool m_afterCr = false;
     bool m_ended = false;

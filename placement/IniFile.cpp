@@ -3,6 +3,7 @@
 #include "placement/IniText.h"
 #include "platform/core/Failure.h"
 #include "platform/core/FileError.h"
+#include "platform/core/LineEnd.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/SafeSave.h"
 
@@ -58,6 +59,10 @@ void write(const FileAt& file, const QString& section,
     QByteArray text = *old;
     for (const auto& [key, value] : values)
         text = IniText::withValue(text, section.toUtf8(), key.toUtf8(), value.toUtf8());
+    // A file made new ends its lines as the system's own programs end them; one that has lines
+    // keeps its own line end.
+    if (old->isEmpty())
+        text.replace("\n", LineEnd::ofNewFiles());
     SafeSave::write(file, text);
 }
 

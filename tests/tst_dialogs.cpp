@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -32,8 +31,7 @@
 namespace {
 
 QByteArray sjis(const QString& text) {
-    QStringEncoder encoder("windows-31j");
-    return encoder.encode(text);
+    return TestFiles::inShiftJis(text);
 }
 
 QStringList viewerLines(const ReadmeDialog& viewer) {
@@ -217,6 +215,8 @@ private slots:
     void viewerOpensWithItsEmptyLineWhenTheFileCannotBeOpened() {
         QFETCH(QString, kind);
         QFETCH(QString, message);
+        if (!kind.isEmpty() && !TestFiles::systemHas(kind))
+            QSKIP("this system has no such file");
         if (!kind.isEmpty())
             QVERIFY(TestFiles::makeSpecial(QStringLiteral("Readme.txt"), kind));
         const QString before = TestFiles::kindOf(QStringLiteral("Readme.txt"));
@@ -265,7 +265,7 @@ private slots:
         const auto* view = viewer.findChild<QPlainTextEdit*>(QStringLiteral("textView"));
         QCOMPARE(view->blockCount(), paragraphs);
         // Every line as it reads, CR LF and CR ending lines, LF breaking them on screen.
-        QString text = QStringDecoder("windows-31j").decode(file);
+        QString text = TestFiles::fromShiftJis(file);
         const bool lastLineEnded = text.endsWith('\r') || text.endsWith("\r\n");
         text.replace("\r\n", "\n").replace('\r', '\n');
         if (lastLineEnded)

@@ -9,23 +9,57 @@
 #include "app/MainWindow.h"
 #include "dialogs/AboutDialog.h"
 #include "placement/IniLocation.h"
+#include "platform/core/LineEnd.h"
 #include "platform/core/StopSignals.h"
 #include "platform/widgets/ConfirmBox.h"
 #include "platform/widgets/Ending.h"
 #include "platform/widgets/ErrorBox.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <memory>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
+
+#ifdef Q_OS_WIN
+// Requests to stop as the console sends them to every program attached to it: Ctrl+C. Each comes
+// on a thread of the system's, a moment after it is sent. A program started with its output
+// going elsewhere (by CTest) may have no console, and none can be made for it under Wine: a test
+// that needs one is skipped there.
+constexpr int kStop = CTRL_C_EVENT;
+constexpr int kOtherStop = CTRL_C_EVENT;
+bool requestStop(int request) {
+    return ::GenerateConsoleCtrlEvent(DWORD(request), 0);
+}
+#define NEED_STOP_REQUESTS()                                                                       \
+    do {                                                                                           \
+        if (!::GetConsoleWindow())                                                                 \
+            QSKIP("no console to send Ctrl+C through: run the test from a terminal");              \
+    } while (false)
+#else
+// Requests to stop as `kill` and Ctrl+C send them, to this process alone and at once.
+constexpr int kStop = SIGTERM;
+constexpr int kOtherStop = SIGINT;
+bool requestStop(int request) {
+    return std::raise(request) == 0;
+}
+
+#define NEED_STOP_REQUESTS()                                                                       \
+    do {                                                                                           \
+    } while (false)
 
 int openDescriptors() {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
+#endif
 
 // Notes the title of every window shown from its construction on.
 class ShownWindows : public QObject {
@@ -54,13 +88,82 @@ private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         QVERIFY(QDir::setCurrent(m_dir.path()));
+#ifdef Q_OS_UNIX
         // As a desktop starts the game, but with SIGHUP ignored, as `nohup` leaves it; the
         // handlers are installed by the first StopSignals.
         std::signal(SIGTERM, SIG_DFL);
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGHUP, SIG_IGN);
+#endif
     }
 
+#ifdef Q_OS_WIN
+    // The session's end reaches the GUI thread once, however many of the program's windows are
+    // told of it (a logoff asks each top-level window whether it may end, then tells it that it
+    // does), and before Qt answers: here as the event loop takes it from the thread's queue.
+    void sessionEndArrivesOnceOnTheGuiThread() {
+        StopSignals stop;
+        QVERIFY(stop.isListening());
+        for (int request : {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT,
+                            int(WM_QUERYENDSESSION), int(WM_ENDSESSION)})
+            QVERIFY2(StopSignals::catches(request), qPrintable(QString::number(request)));
+        QSignalSpy spy(&stop, &StopSignals::received);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(::PostThreadMessageW(::GetCurrentThreadId(), WM_QUERYENDSESSION, 0,
+                                         ENDSESSION_LOGOFF));
+        QVERIFY(
+            ::PostThreadMessageW(::GetCurrentThreadId(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF));
+        QTRY_COMPARE(spy.count(), 1);
+        QTest::qWait(100);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy[0][0].toInt(), int(WM_QUERYENDSESSION));
+        QVERIFY(!StopSignals::pending());
+    }
+
+    // A logoff forced without asking only tells that the session ends.
+    void aSessionEndedWithoutAskingArrivesToo() {
+        StopSignals stop;
+        QSignalSpy spy(&stop, &StopSignals::received);
+        // A session that does not end after all (another program said no) ends nothing.
+        QVERIFY(
+            ::PostThreadMessageW(::GetCurrentThreadId(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF));
+        QTest::qWait(100);
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(
+            ::PostThreadMessageW(::GetCurrentThreadId(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF));
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy[0][0].toInt(), int(WM_ENDSESSION));
+    }
+
+    // Ctrl+C reaches the GUI thread by its number, and the process runs on.
+    void ctrlCArrivesOnTheGuiThread() {
+        NEED_STOP_REQUESTS();
+        StopSignals stop;
+        QSignalSpy spy(&stop, &StopSignals::received);
+        QVERIFY(!StopSignals::pending());
+        QVERIFY(requestStop(kStop));
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy[0][0].toInt(), kStop);
+        QVERIFY(!StopSignals::pending());
+    }
+
+    // The handler stays once the instance goes: a request then ends nothing half done, and
+    // waits for the next instance. One instance listens at a time.
+    void requestsWaitForTheNextListener() {
+        NEED_STOP_REQUESTS();
+        { StopSignals gone; }
+        QVERIFY(requestStop(kStop));
+        QTRY_VERIFY(StopSignals::pending());
+        StopSignals next;
+        QSignalSpy spy(&next, &StopSignals::received);
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy[0][0].toInt(), kStop);
+        QTest::ignoreMessage(QtWarningMsg, "StopSignals: another instance already listens; this "
+                                           "one delivers nothing");
+        StopSignals second;
+        QVERIFY(!second.isListening());
+    }
+#else
     // Each caught signal reaches the GUI thread once, by its number, in the order sent, and the
     // process runs on; the one ignored from the start stays ignored.
     void stopSignalsArriveOnTheGuiThread() {
@@ -125,15 +228,21 @@ private slots:
         QCOMPARE(openDescriptors(), descriptors);
     }
 
+#endif
+
     // A stop signal that has come keeps every box and dialog shut, before it is delivered too:
     // one would only flash up to close again.
     void aStopOnItsWayOpensNothing() {
+        NEED_STOP_REQUESTS();
         StopSignals stop; // delivering to no one who ends the program
         QSignalSpy spy(&stop, &StopSignals::received);
         ShownWindows shown;
         ModalWatcher closer; // whatever opens all the same is closed, for the test to go on
         QVERIFY(!Ending::begun());
-        QVERIFY(std::raise(SIGTERM) == 0);
+        QVERIFY(requestStop(kStop));
+        // Until the request has come, with no event loop to deliver it meanwhile.
+        for (QDeadlineTimer deadline(5000); !Ending::begun() && !deadline.hasExpired();)
+            QThread::msleep(1);
         QVERIFY(Ending::begun());
         QVERIFY(!ConfirmBox::ask(nullptr, QStringLiteral("本当に初期化しますか？")));
         QCOMPARE(AboutDialog().exec(), int(QDialog::Rejected));
@@ -149,6 +258,7 @@ private slots:
     // viewer waiting behind it to open: the box closes, the viewer never opens, the window
     // closes, and from then on no box or dialog opens and further signals change nothing.
     void theEndClosesWhatIsOpenAndOpensNothingMore() {
+        NEED_STOP_REQUESTS();
         QVERIFY(TestFiles::write(QStringLiteral("Best.dat"), TestFiles::record(7)));
         QFile::remove(QStringLiteral("Readme.txt"));
         QFile::remove(IniLocation::besideExecutable().shownPath());
@@ -169,7 +279,7 @@ private slots:
             }
             boxText = ModalWatcher::read(modal).text;
             shown.titles.clear();
-            std::raise(SIGTERM);
+            requestStop(kStop);
         });
         // Returns once the end has closed the box, and with it the handler.
         form->findChild<QAction*>(QStringLiteral("readmeAction"))->trigger();
@@ -192,15 +302,16 @@ private slots:
         QCOMPARE(TestFiles::read(QStringLiteral("Best.dat")), TestFiles::record(7));
         // A further signal once the end has begun changes nothing.
         QSignalSpy further(&stop, &StopSignals::received);
-        QVERIFY(std::raise(SIGTERM) == 0);
-        QVERIFY(std::raise(SIGINT) == 0);
+        QVERIFY(requestStop(kStop));
+        QTRY_COMPARE(further.count(), 1);
+        QVERIFY(requestStop(kOtherStop));
         QTRY_COMPARE(further.count(), 2);
         QCOMPARE(shown.titles, QStringList());
 
         // The window goes as it does through its close box, saving its placement.
         form.reset();
         QVERIFY(TestFiles::read(IniLocation::besideExecutable().shownPath())
-                    .startsWith("[Bounds]\nForm1.Bounds=0,"));
+                    .startsWith("[Bounds]" + LineEnd::ofNewFiles() + "Form1.Bounds=0,"));
         QFile::remove(IniLocation::besideExecutable().shownPath());
     }
 };

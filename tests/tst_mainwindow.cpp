@@ -459,6 +459,8 @@ private slots:
         QFile::remove(pose);
         if (kind == "file")
             QVERIFY(TestFiles::write(pose, content));
+        else if (kind != "missing" && !TestFiles::systemHas(kind))
+            QSKIP("this system has no such file");
         else if (kind != "missing")
             QVERIFY(TestFiles::makeSpecial(pose, kind));
         throwAt(11, 182);
@@ -491,6 +493,8 @@ private slots:
         QFile::remove("Tame.bmp");
         if (kind == "file")
             QVERIFY(TestFiles::write("Tame.bmp", "not a bitmap"));
+        else if (kind != "missing" && !TestFiles::systemHas(kind))
+            QSKIP("this system has no such file");
         else if (kind != "missing")
             QVERIFY(TestFiles::makeSpecial("Tame.bmp", kind));
         // Real boxes, closed by the watcher as they open.

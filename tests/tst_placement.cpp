@@ -9,6 +9,7 @@
 #include "placement/PlacementKeeper.h"
 #include "placement/WindowPlacement.h"
 #include "platform/core/Failure.h"
+#include "platform/core/LineEnd.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/windowmanager/WindowFrame.h"
 
@@ -283,13 +284,17 @@ private slots:
         QVERIFY(TestFiles::write(name, "[Bounds]\nOther.Bounds=1\n"));
         QCOMPARE(IniFile::read(FileAt::path(name), "Bounds", "Form1.Bounds"), QString());
         QCOMPARE(IniFile::read(FileAt::path(name), "Sizes", "Other.Bounds"), QString());
-        // A missing file is made, with the section and the key.
+        // A missing file is made, with the section and the key, its lines ended as the system's
+        // own programs end them (CR LF on Windows).
         const QString fresh = dir.filePath(QStringLiteral("new.ini"));
         IniFile::write(FileAt::path(fresh), "Bounds", "Form1.Bounds", "0,-1,-1,-1,-1,1,2,3,4");
         QCOMPARE(TestFiles::read(fresh),
-                 QByteArray("[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n"));
+                 QByteArray("[Bounds]\nForm1.Bounds=0,-1,-1,-1,-1,1,2,3,4\n")
+                     .replace("\n", LineEnd::ofNewFiles()));
     }
 
+#ifdef Q_OS_UNIX
+    // A full disk, by the file size limit POSIX systems have.
     void failedWriteKeepsTheOldFile() {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("gerapon.ini"));
@@ -311,6 +316,8 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"gerapon.ini"});
     }
+
+#endif
 
     // A save killed before its rename leaves a temporary named as no player would name a file;
     // the next save clears it, and nothing else of the player's beside the file.
@@ -338,6 +345,7 @@ private slots:
                  QStringList());
     }
 
+#ifdef Q_OS_UNIX
     // An admin running the game where another user planted gerapon.ini as a link writes nothing
     // through it; the player's own link keeps working, and one to a file not made yet makes it.
     void iniBehindALink_data() {
@@ -375,6 +383,8 @@ private slots:
         QCOMPARE(TestFiles::kindOf(ini), "link to " + target);
     }
 
+#endif
+
     // A gerapon.ini its owner made read-only is not written: the save fails naming the file, and
     // the file stays as it was. Run as a player, whom the mode binds.
     void readOnlyIniIsNotWritten() {
@@ -407,6 +417,8 @@ private slots:
         QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("gerapon.ini"));
+        if (!TestFiles::systemHas(kind))
+            QSKIP("this system has no such file");
         QVERIFY(TestFiles::makeSpecial(name, kind));
         const QString before = TestFiles::kindOf(name);
         QCOMPARE(IniFile::read(FileAt::path(name), "Bounds", "Form1.Bounds"), QString());
@@ -890,6 +902,7 @@ private slots:
         form.reset();
     }
 
+#ifdef Q_OS_UNIX
     // Someone else's link in the placement's place: the player is told at start, in a box naming
     // the file, and nothing is written through it at closing.
     void someoneElsesLinkIsReportedAtStart() {
@@ -916,6 +929,8 @@ private slots:
         QCOMPARE(TestFiles::read(target), QByteArray("; root's\n"));
         QCOMPARE(TestFiles::kindOf(ini), "link to " + target);
     }
+
+#endif
 
     // A folder where the file should be: the save at shut-down fails. The window goes all the
     // same, the failure is said on the console, with no box (there is no window left to show

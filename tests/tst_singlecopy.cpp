@@ -9,8 +9,10 @@
 
 #include "app/SingleCopy.h"
 #include "platform/widgets/ErrorBox.h"
-#include "support/NoLocks.h"
 #include "support/TestFiles.h"
+#ifdef Q_OS_UNIX
+#include "support/NoLocks.h"
+#endif
 
 #include <QDateTime>
 #include <QDir>
@@ -52,6 +54,7 @@ private:
     QString m_path;
 };
 
+#ifdef Q_OS_UNIX
 // What the lock file of a game holds: its process, its computer, its boot and when the process
 // started, as the system counts it (the 22nd field of its /proc stat).
 QByteArray holder(qint64 pid, const QByteArray& computer, const QByteArray& boot,
@@ -72,6 +75,16 @@ QByteArray startOf(qint64 pid) {
 QByteArray holderOf(qint64 pid) {
     return holder(pid, thisComputer(), thisBoot(), startOf(pid));
 }
+
+// What this process's lock file holds.
+QByteArray ownLock() {
+    return holderOf(getpid());
+}
+#else
+QByteArray ownLock() {
+    return QByteArray::number(getpid()) + '\n';
+}
+#endif
 
 // Every file in the folder with its bytes.
 QMap<QString, QByteArray> contents(const QString& folder) {
@@ -126,6 +139,7 @@ private slots:
         QVERIFY(claim(dir.path()));
     }
 
+#ifdef Q_OS_UNIX
     // The lock is the system's: held while the copy runs, let go when it ends, however it ends.
     // Here another process holds it, and then is gone.
     void aLockHeldByAnotherProcessRefusesUntilItEnds() {
@@ -142,8 +156,9 @@ private slots:
         QVERIFY(holder.waitForFinished(10000));
         SingleCopy next(folderAt(dir.path()));
         QVERIFY(next.claim());
-        QCOMPARE(TestFiles::read(lockPath), holderOf(getpid()));
+        QCOMPARE(TestFiles::read(lockPath), ownLock());
     }
+#endif
 
     // What a copy that is gone left under the lock's name is taken over, whatever it holds: no
     // running copy holds a lock on it. A link is replaced, never written through.
@@ -167,6 +182,8 @@ private slots:
         QTemporaryDir dir;
         const QString lockPath = dir.filePath(SingleCopy::kLockName);
         const QString linked = dir.filePath("linked");
+        if (!TestFiles::systemHas(kind == "link to a file" ? QString("link") : kind))
+            QSKIP("this system has no such file");
         if (kind == "file")
             QVERIFY(TestFiles::write(lockPath, content));
         else if (kind == "dangling link")
@@ -180,7 +197,7 @@ private slots:
             SingleCopy copy(folderAt(dir.path()));
             QVERIFY(copy.claim());
             QCOMPARE(TestFiles::kindOf(lockPath), QString("file"));
-            QCOMPARE(TestFiles::read(lockPath), holderOf(getpid()));
+            QCOMPARE(TestFiles::read(lockPath), ownLock());
             QVERIFY(!claim(dir.path()));
         }
         QCOMPARE(reported, QStringList());
@@ -189,6 +206,7 @@ private slots:
             QCOMPARE(TestFiles::read(linked), content);
     }
 
+#ifdef Q_OS_UNIX
     // Where no lock can be made in the game's folder, one in the player's state folder, named
     // after the game's folder, keeps a second copy out: one started by another path too. What
     // stands under the lock's name is left as it is, and nothing is said.
@@ -404,6 +422,24 @@ private slots:
         QCOMPARE(TestFiles::read(lockPath), QByteArray("left\n"));
         QVERIFY(claim(dir.path()));
     }
+
+#else
+    // A lock left with the read-only attribute is held as it is: it cannot be written or
+    // removed, but holding it keeps a second copy out all the same.
+    void aReadOnlyLockLeftIsHeldAsItIs() {
+        QTemporaryDir dir;
+        const QString lockPath = dir.filePath(SingleCopy::kLockName);
+        QVERIFY(TestFiles::write(lockPath, "left\n"));
+        QVERIFY(TestFiles::setAttributes(lockPath, TestFiles::kReadOnly));
+        const auto writable = qScopeGuard([&] { (void)TestFiles::setAttributes(lockPath, 0); });
+        std::optional<SingleCopy> first(folderAt(dir.path()));
+        QVERIFY(first->claim());
+        QVERIFY(!claim(dir.path()));
+        first.reset();
+        QCOMPARE(TestFiles::read(lockPath), QByteArray("left\n"));
+        QVERIFY(claim(dir.path()));
+    }
+#endif
 
     // The second copy's word, through the game's one box channel.
     void aSecondCopyIsToldInTheGamesBox() {

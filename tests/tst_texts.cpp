@@ -7,7 +7,9 @@
 #include "app/SingleCopy.h"
 #include "platform/widgets/ErrorBox.h"
 #include "support/ModalWatcher.h"
+#ifdef Q_OS_UNIX
 #include "support/NoLocks.h"
+#endif
 #include "support/ShownTexts.h"
 #include "support/TestFiles.h"
 #include "support/VirtualClock.h"
@@ -82,6 +84,7 @@ private:
             QVERIFY(!second.claim());
             noteBox("second copy's box", [&] { second.tellAlreadyRunning(); });
         }
+#ifdef Q_OS_UNIX
         {
             const NoLocks noLocks;
             QVERIFY(TestFiles::write(SingleCopy::kLockName,
@@ -100,6 +103,7 @@ private:
         });
         qunsetenv("XDG_STATE_HOME");
         QVERIFY(QFile::remove(SingleCopy::kLockName));
+#endif
     }
 
 private slots:
@@ -167,6 +171,13 @@ private slots:
     void textStandsAsListed() {
         QFETCH(QString, where);
         QFETCH(QString, text);
+#ifndef Q_OS_UNIX
+        // Made here by a file system without locks and a FIFO in the lock's place, which this
+        // system has not.
+        if (where.startsWith(u"second copy's box, another computer:") ||
+            where.startsWith(u"box without a lock:"))
+            QSKIP("no such start on this system");
+#endif
         QVERIFY2(m_shown.contains(where), "nothing shown there");
         QCOMPARE(m_shown.value(where), text);
     }

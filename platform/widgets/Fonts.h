@@ -1,4 +1,5 @@
-// Maps the Japanese font families the forms name to fonts that Debian ships.
+// Maps the Japanese font families the forms name to fonts that Debian ships (and that the Windows
+// zip carries in fonts/).
 #pragma once
 
 namespace Fonts {

@@ -16,14 +16,16 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <thread>
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <memory>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 using TestFiles::record;
 
@@ -53,6 +55,7 @@ private:
 
     // `name` in the current folder, as the messages name it.
     static QString here(const QString& name) { return QDir::current().filePath(name); }
+#ifdef Q_OS_UNIX
     static ino_t inodeOf(const char* name) {
         struct stat st;
         return ::stat(name, &st) == 0 ? st.st_ino : 0;
@@ -74,6 +77,7 @@ private:
         errno = error;
         return done;
     }
+#endif
 
     Player player() {
         return Player(rig().clock, {[this] { rig().press(); }, [this] { rig().release(); },
@@ -86,9 +90,13 @@ private:
         QCOMPARE(g().power(), power);
     }
     // Lets the target walk to `left` and stops it there, as if caught between two steps.
-    void holdTarget(int left) { QVERIFY(player().holdTarget(left)); }
+    void holdTarget(int left) {
+        QVERIFY(player().holdTarget(left));
+    }
     // Throws with `power` at a target held at `left` and runs until the attempt ends.
-    void throwAt(int power, int left) { QVERIFY(player().throwAt(power, left)); }
+    void throwAt(int power, int left) {
+        QVERIFY(player().throwAt(power, left));
+    }
 
 private slots:
     void initTestCase() {
@@ -554,6 +562,7 @@ private slots:
         QCOMPARE(TestFiles::read("Best.dat"), record(0));
     }
 
+#ifdef Q_OS_UNIX
     void failedSaveKeepsOldRecord() {
         start(record(0));
         holdTarget(182);
@@ -921,6 +930,76 @@ private slots:
         QCOMPARE(::lstat((folder + "/Best.dat").constData(), &st), 0);
         QVERIFY(S_ISLNK(st.st_mode) || st.st_uid == uid_t(4242));
     }
+
+#else
+    // The read-only attribute is the player's word on Windows, an administrator's game bound
+    // by it too: the record is refused at the start (it is opened for reading and writing) and
+    // never replaced; each save fails with a box, and the file keeps its record, its attribute
+    // and its place.
+    void readOnlyRecordIsRefusedAndKept() {
+        m_rig.reset();
+        QVERIFY(TestFiles::write("Best.dat", record(5)));
+        QVERIFY(TestFiles::setAttributes("Best.dat", TestFiles::kReadOnly));
+        const auto writable = qScopeGuard([] { (void)TestFiles::setAttributes("Best.dat", 0); });
+        const QString file = TestFiles::fileId("Best.dat");
+        m_rig = std::make_unique<GameRig>();
+        const QString opening = here("Best.dat を開けません: アクセスが拒否されました");
+        const QString saving = here("Best.dat を書き込めません: アクセスが拒否されました");
+        QCOMPARE(rig().errors, QStringList{opening});
+        QCOMPARE(g().best(), 0);
+        throwAt(11, 182); // a hit: a new best of 1
+        QCOMPARE(g().best(), 1);
+        rig().resetBest();
+        QCOMPARE(rig().errors, (QStringList{opening, saving, saving}));
+        QCOMPARE(TestFiles::read("Best.dat"), record(5));
+        QCOMPARE(TestFiles::fileId("Best.dat"), file);
+        QVERIFY(TestFiles::attributes("Best.dat") & TestFiles::kReadOnly);
+        QCOMPARE(QDir(".").entryList(QDir::Files | QDir::Hidden), QStringList{"Best.dat"});
+    }
+
+    // A folder under the record's name is refused at once, when reading as when saving, and
+    // stays as it was.
+    void recordThatIsAFolder() {
+        m_rig.reset();
+        QVERIFY(TestFiles::makeSpecial("Best.dat", "folder"));
+        m_rig = std::make_unique<GameRig>();
+        const QString loadError = here("Best.dat を開けません: 同じ名前のフォルダーがあります");
+        const QString saveError = here("Best.dat を書き込めません: 同じ名前のフォルダーがあります");
+        QCOMPARE(rig().errors, QStringList{loadError});
+        rig().resetBest();
+        QCOMPARE(rig().errors, (QStringList{loadError, saveError}));
+        QCOMPARE(TestFiles::kindOf("Best.dat"), QString("folder"));
+    }
+
+    // The record is replaced, not rewritten, and the new one keeps what the player gave the old
+    // one (its attributes); the folder the game plays in keeps its name while the game holds it,
+    // so that the record is saved where it was read.
+    void saveReplacesTheRecordInTheFolderTheGameHolds() {
+        m_rig.reset();
+        const QString top = QDir::currentPath();
+        QVERIFY(QDir().mkdir("game"));
+        QVERIFY(TestFiles::write("game/Best.dat", record(5)));
+        QVERIFY(TestFiles::setAttributes("game/Best.dat", TestFiles::kHidden));
+        const auto back = qScopeGuard([this, top] {
+            m_rig.reset();
+            QDir::setCurrent(top);
+            QDir("game").removeRecursively();
+            QDir("game.moved").removeRecursively();
+        });
+        // Started in it; played on from elsewhere, so that only the game holds it.
+        QVERIFY(QDir::setCurrent("game"));
+        m_rig = std::make_unique<GameRig>();
+        QVERIFY(QDir::setCurrent(top));
+        const QString file = TestFiles::fileId("game/Best.dat");
+        QVERIFY(!QDir(top).rename("game", "game.moved"));
+        rig().resetBest();
+        QCOMPARE(rig().errors, QStringList());
+        QCOMPARE(TestFiles::read("game/Best.dat"), record(0));
+        QVERIFY(TestFiles::fileId("game/Best.dat") != file);
+        QCOMPARE(TestFiles::attributes("game/Best.dat") & TestFiles::kHidden, TestFiles::kHidden);
+        QCOMPARE(QDir("game").entryList(QDir::Files | QDir::Hidden), QStringList{"Best.dat"});
+    }
+#endif
 
     // A save killed between writing and renaming leaves its temporary file behind, named as no
     // player would name a file; the next save clears such leftovers, and nothing else: a player's

@@ -1,0 +1,9 @@
+#include "platform/core/LineEnd.h"
+
+namespace LineEnd {
+
+QByteArray ofNewFiles() {
+    return QByteArrayLiteral("\n");
+}
+
+} // namespace LineEnd
