@@ -25,7 +25,9 @@ bool held(QWindow*) {
     return false;
 }
 
-// Qt hears of every change of the window's state from the system itself.
+// Qt hears of every change of the window's state from the system itself. (The seam takes the
+// call by value, for the X11 layer to keep.)
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void watchDrops(QWindow*, QObject*, std::function<void()>) {}
 
 } // namespace WindowFrame::System
