@@ -64,7 +64,8 @@ std::optional<QMargins> PlacementKeeper::countedIn(const WindowPlacement::Items&
     // window's own size as its outer one; any frame around that size would make it larger, so
     // such a size counted none.
     const WindowPlacement saved = WindowPlacement().merged(items);
-    if (QSize(saved.right - saved.left, saved.bottom - saved.top) == m_window->size())
+    if (qint64(saved.right) - saved.left == m_window->width() &&
+        qint64(saved.bottom) - saved.top == m_window->height())
         return QMargins();
     return std::nullopt;
 }
