@@ -7,25 +7,16 @@ SingleCopy::SingleCopy(const OpenFolder& folder)
     : m_folder(folder), m_lock(FileAt{folder, kLockName}) {}
 
 bool SingleCopy::claim() {
-    switch (m_lock.take()) {
-    case FolderLock::State::Held:
-        return true;
-    case FolderLock::State::HeldElsewhere:
-        return false;
-    case FolderLock::State::Unguarded:
-        break;
-    }
-    if (const QByteArray identity = m_folder.identity(); !identity.isEmpty()) {
-        m_stateLock.emplace(FileAt{IniLocation::stateFolder(), "folder-" + identity + ".lock"});
-        switch (m_stateLock->take()) {
-        case FolderLock::State::Held:
-            return true;
-        case FolderLock::State::HeldElsewhere:
-            return false;
-        case FolderLock::State::Unguarded:
-            break;
+    FolderLock::State state = m_lock.take();
+    // Where the folder has no room for a lock, the state folder holds one named after it.
+    if (state == FolderLock::State::Unguarded) {
+        if (const QByteArray identity = m_folder.identity(); !identity.isEmpty()) {
+            m_stateLock.emplace(FileAt{IniLocation::stateFolder(), "folder-" + identity + ".lock"});
+            state = m_stateLock->take();
         }
     }
+    if (state != FolderLock::State::Unguarded)
+        return state == FolderLock::State::Held;
     ErrorBox::report(
         m_lock.problem() + QLatin1Char('\n') +
         QStringLiteral(
