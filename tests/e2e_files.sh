@@ -45,7 +45,8 @@ start_broken() {
     make_scratch "$exe"
     cd "$scratch"
     "$@"
-    ./gerapon 2>stderr.txt &
+    game_log=$scratch/stderr.txt
+    ./gerapon 2>"$game_log" &
     game=$!
     x_pids+=("$game")
 }
