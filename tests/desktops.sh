@@ -47,10 +47,7 @@ wayland_checks() {
     chmod 755 "$work"
     pids=()
     stop_all() {
-        local p
-        for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-        wait 2>/dev/null
-        return 0
+        end_processes "${pids[@]}"
     }
     at_exit stop_all
     export XDG_RUNTIME_DIR=$work/runtime WAYLAND_DISPLAY=gerapon-desktops

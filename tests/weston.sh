@@ -7,10 +7,7 @@ need weston weston-screenshooter convert
 
 weston_pids=()
 weston_cleanup() {
-    local p
-    for p in "${weston_pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    for p in "${weston_pids[@]}"; do wait "$p" 2>/dev/null || true; done
-    return 0
+    end_processes "${weston_pids[@]}"
 }
 at_exit weston_cleanup
 

@@ -8,10 +8,7 @@ need Xvfb xdotool wmctrl xprop xwininfo import convert identify
 
 x_pids=()
 x_cleanup() {
-    local p
-    for p in "${x_pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    for p in "${x_pids[@]}"; do wait "$p" 2>/dev/null || true; done
-    return 0
+    end_processes "${x_pids[@]}"
 }
 at_exit x_cleanup
 

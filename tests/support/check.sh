@@ -61,8 +61,70 @@ at_exit() {
     check_cleanups=("$1" "${check_cleanups[@]}")
 }
 
+# end_processes PID...: ends the processes: SIGTERM, then SIGKILL to any still there after 10
+# seconds; reaps the test's own. A program that ignores SIGTERM, or hangs on its way out, must
+# not keep the test waiting: fluxbox, for one, deadlocks in its SIGTERM handler about one time
+# in fifteen.
+end_processes() {
+    local p i
+    (($#)) || return 0
+    kill "$@" 2>/dev/null || true
+    for i in $(seq 100); do
+        check_running "$@" || break
+        sleep 0.1
+    done
+    for p in "$@"; do
+        check_running "$p" || continue
+        echo "process $p ($(tr '\0' ' ' </proc/"$p"/cmdline 2>/dev/null)) ignored SIGTERM: killed" >&2
+        kill -KILL "$p" 2>/dev/null || true
+    done
+    for p in "$@"; do wait "$p" 2>/dev/null || true; done
+    return 0
+}
+
+# check_running PID...: whether any of the processes is still running (an ended child not yet
+# waited for is not).
+check_running() {
+    local p state
+    for p in "$@"; do
+        state=$(sed 's/.*) //' /proc/"$p"/stat 2>/dev/null) || continue
+        [[ -n $state && $state != Z* && $state != X* ]] && return 0
+    done
+    return 1
+}
+
+# A hang is reported, not waited out. With GERAPON_TEST_HANG set (seconds; CTest sets it below
+# each test's time limit), a test still running after that long lists the programs it is
+# running, ends them, and fails: the step that hung then fails too and says so, where a time
+# limit would stop the test without a word.
+check_watch=
+# check_below PID: the processes under PID, each after its parent.
+check_below() {
+    local child
+    for child in $(ps -o pid= --ppid "$1"); do
+        echo "$child"
+        check_below "$child"
+    done
+}
+if [[ -n ${GERAPON_TEST_HANG:-} ]]; then
+    (
+        sleep "$GERAPON_TEST_HANG" </dev/null >/dev/null 2>&1
+        watch=$BASHPID
+        hung=()
+        for child in $(ps -o pid= --ppid $$); do
+            [[ $child == "$watch" ]] || hung+=("$child" $(check_below "$child"))
+        done
+        echo "FAIL: still running after $GERAPON_TEST_HANG s, running:" >&2
+        ((${#hung[@]} == 0)) || ps -o pid,etimes,args -p "$(IFS=,; echo "${hung[*]}")" >&2 || true
+        echo >>"$check_root/.failures"
+        ((${#hung[@]} == 0)) || end_processes "${hung[@]}" 2>&1 | sed 's/^/  /' >&2
+    ) &
+    check_watch=$!
+fi
+
 check_end() {
     local status=$? cleanup failures
+    [[ -z $check_watch ]] || end_processes "$check_watch" $(check_below "$check_watch")
     for cleanup in "${check_cleanups[@]}"; do
         "$cleanup" || echo "clean-up $cleanup failed" >&2
     done
