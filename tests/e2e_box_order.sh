@@ -53,13 +53,7 @@ rm -f "$scratch/Readme.txt"
 start_game
 framed "$window"
 box=
-for attempt in 1 2 3; do
-    xdotool windowactivate --sync "$window" key --clearmodifiers alt+h
-    sleep 0.3
-    xdotool key r
-    box=$(poll_output 5 boxes "$game") && break
-    xdotool key Escape Escape
-done
+help_item "$window" r && box=$(poll_output 20 boxes "$game")
 [[ -n $box ]] || fail "no box from the help menu"
 sleep 0.5
 echo "$case_name, with the box open: $(on_screen | paste -sd ';')"

@@ -8,9 +8,14 @@ source "$(dirname "$0")/xsession.sh"
 
 start_x
 
-# The shown windows titled like the game: the main window and its error boxes.
+# The shown windows titled like the game: the main window and its error boxes (not a menu on
+# its way out).
 titled() {
-    xdotool search --onlyvisible --name '^ゲラポン$' 2>/dev/null || true
+    local id
+    for id in $(xdotool search --onlyvisible --name '^ゲラポン$' 2>/dev/null); do
+        popup "$id" || echo "$id"
+    done
+    return 0
 }
 shown() {
     [[ $(titled | wc -l) -eq $1 ]]
@@ -30,7 +35,7 @@ close_box() {
     find_main
     [[ -n $box ]] || { fail "no error box to close"; return; }
     xdotool windowactivate --sync "$box" key Return
-    poll 5 shown 1 || fail "the error box did not close"
+    poll 15 shown 1 || fail "the error box did not close"
 }
 # said MESSAGE: whether the game reported that message (each box also goes to stderr).
 said() {
@@ -88,17 +93,11 @@ readme_case() {
     local setup=$1 check=$2 message=$3
     start_case "Readme.txt, $4"
     begin bash -c "$setup" || { fail "no window"; return; }
-    for attempt in 1 2 3; do
-        xdotool windowactivate --sync "$window" key --clearmodifiers alt+h
-        sleep 0.3
-        xdotool key r
-        poll 5 shown 2 && break
-        xdotool key Escape Escape
-    done
-    shown 2 || fail "no error box: the viewer is stuck opening the file"
+    help_item "$window" r || { fail "no help menu"; finish; return; }
+    poll 20 shown 2 || fail "no error box: the viewer is stuck opening the file"
     said "$scratch/Readme.txt $message"
     close_box
-    viewer=$(wait_window "ゲラポンのReadme" 5) || fail "no viewer"
+    viewer=$(wait_window "ゲラポンのReadme" 20) || fail "no viewer"
     [[ -n $viewer ]] && xdotool windowactivate --sync "$viewer" key Return
     bash -c "$check" || fail "Readme.txt was changed"
     finish

@@ -92,10 +92,8 @@ open_reset_box() {
 open_readme_box() {
     rm -f "$scratch/Readme.txt"
     open_nothing || return 1
-    xdotool windowactivate --sync "$window" key --clearmodifiers alt+h
-    sleep 0.3
-    xdotool key r
-    poll_output 5 boxes "$game" >/dev/null
+    help_item "$window" r || return 1
+    poll_output 20 boxes "$game" >/dev/null
 }
 # Best.dat unusable: its box opens before the main window, which waits to be shown. The window
 # exists: its placement is written when it goes.

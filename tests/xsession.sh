@@ -286,22 +286,42 @@ throw_ball() {
     wait_colour "$1" 230 156 '!FFFFFF'
 }
 
-# open_help ID KEY TITLE: opens a dialog from the help menu with its key and prints its id. A key
-# that arrives before the menu is open is lost: it tries again, from a closed menu.
-open_help() {
-    local dialog attempt
+# popup ID: whether the window manager leaves the window alone, as it does the open menus. Qt
+# names a menu after the game when it has no title of its own.
+popup() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'
+}
+
+# popups PID: the process's visible popups.
+popups() {
+    local id
+    for id in $(windows_of "$1"); do
+        popup "$id" && echo "$id"
+    done
+    return 0
+}
+
+# help_item ID KEY: opens the help menu of the game's window ID and chooses an item with its key
+# once the menu shows. A key that arrives before the window is active is lost: it tries again.
+help_item() {
+    local pid attempt
+    pid=$(xdotool getwindowpid "$1")
     for attempt in 1 2 3; do
         xdotool windowactivate --sync "$1" key --clearmodifiers alt+h
-        sleep 0.3
-        xdotool key "$2"
-        dialog=$(wait_window "$3" 5 2>/dev/null) && {
-            echo "$dialog"
+        if poll_output 10 popups "$pid" >/dev/null; then
+            xdotool key "$2"
             return 0
-        }
-        xdotool key Escape Escape
+        fi
+        xdotool key Escape
     done
-    echo "$3 did not open" >&2
+    echo "the help menu did not open" >&2
     return 1
+}
+
+# open_help ID KEY TITLE: opens a dialog from the help menu with its key and prints its id.
+open_help() {
+    help_item "$1" "$2" || return 1
+    wait_window "$3" 20
 }
 
 # use_data_files ID PID: throws a ball, which shows the pose pictures, and opens the Readme, with
