@@ -38,6 +38,10 @@ std::wstring wide(const QByteArray& bytes);
 std::wstring wide(const QString& text);
 QByteArray bytes(const std::wstring& name);
 
+// A path the system gave ("\\?\C:\x", "\\?\UNC\server\share\x") as the game keeps paths and a
+// player would write it: '/' between folders, no "\\?\".
+QByteArray keptPath(std::wstring path);
+
 // `path` (any Windows path, '/' or '\' between folders, relative to the current folder or not)
 // as the system will name it: whole, '.' and '..' resolved as Windows resolves them, without
 // the length limit. Empty when it cannot be.

@@ -308,6 +308,15 @@ QByteArray bytes(const std::wstring& name) {
     return QFile::encodeName(QString::fromStdWString(name));
 }
 
+QByteArray keptPath(std::wstring path) {
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        path = L"\\\\" + path.substr(8);
+    else if (path.rfind(L"\\\\?\\", 0) == 0)
+        path = path.substr(4);
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    return bytes(path);
+}
+
 std::wstring systemPath(const std::wstring& path) {
     std::wstring given = path;
     for (wchar_t& c : given)

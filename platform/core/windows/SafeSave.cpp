@@ -114,17 +114,6 @@ std::wstring finalPath(HANDLE file) {
     }
 }
 
-// A final path ("\\?\C:\x", "\\?\UNC\server\share\x") as a player would write it, with '/'
-// between folders as the game keeps paths.
-QByteArray shownPath(std::wstring path) {
-    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0)
-        path = L"\\\\" + path.substr(8);
-    else if (path.rfind(L"\\\\?\\", 0) == 0)
-        path = path.substr(4);
-    std::replace(path.begin(), path.end(), L'\\', L'/');
-    return FolderHandle::bytes(path);
-}
-
 // A save killed before its replace leaves its temporary file beside the target; only files
 // named as the game names them go, never anything else of the player's. A folder that may not
 // be listed keeps them.
@@ -228,7 +217,7 @@ Destination follow(const FileAt& file) {
     const std::size_t slash = final.rfind(L'\\');
     if (final.empty() || slash == std::wstring::npos)
         return {file, reason(::GetLastError())};
-    FileAt at{OpenFolder::open(shownPath(final.substr(0, slash + 1))),
+    FileAt at{OpenFolder::open(FolderHandle::keptPath(final.substr(0, slash + 1))),
               FolderHandle::bytes(final.substr(slash + 1))};
     return {at, {}};
 }

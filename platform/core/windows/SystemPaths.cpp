@@ -3,23 +3,12 @@
 #include "platform/core/windows/FolderHandle.h"
 
 #include <QDir>
-#include <algorithm>
 #include <knownfolders.h>
 #include <shlobj.h>
 
 namespace SystemPaths {
 
 namespace {
-
-// A path the system gave, as the game keeps paths: '/' between folders, no "\\?\".
-QByteArray kept(std::wstring path) {
-    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0)
-        path = L"\\\\" + path.substr(8);
-    else if (path.rfind(L"\\\\?\\", 0) == 0)
-        path = path.substr(4);
-    std::replace(path.begin(), path.end(), L'\\', L'/');
-    return FolderHandle::bytes(path);
-}
 
 // An environment variable naming a folder, when it names one by its whole path.
 QByteArray folderFromEnvironment(const wchar_t* name) {
@@ -31,14 +20,14 @@ QByteArray folderFromEnvironment(const wchar_t* name) {
     const QString text = QString::fromStdWString(value);
     if (text.isEmpty() || QDir::isRelativePath(text))
         return {};
-    return kept(value);
+    return FolderHandle::keptPath(value);
 }
 
 QByteArray knownFolder(REFKNOWNFOLDERID id) {
     PWSTR path = nullptr;
     QByteArray folder;
     if (::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path) == S_OK)
-        folder = kept(path);
+        folder = FolderHandle::keptPath(path);
     ::CoTaskMemFree(path);
     return folder;
 }
@@ -72,10 +61,10 @@ QByteArray executable() {
         }
         if (n > 0 && n < final.size()) {
             final.resize(n);
-            return kept(final);
+            return FolderHandle::keptPath(final);
         }
     }
-    return kept(path);
+    return FolderHandle::keptPath(path);
 }
 
 QByteArray home() {
