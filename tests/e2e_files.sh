@@ -8,25 +8,34 @@ source "$(dirname "$0")/xsession.sh"
 
 start_x
 
-# The shown windows titled like the game: the main window and its error boxes (not a menu on
-# its way out).
+# role ID: "main" for the main window, "box" for a message box, nothing for anything else (a
+# menu, a window already gone). Told by the window's type, as a box's width depends on its text.
+role() {
+    case $(xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null) in
+    *"= _NET_WM_WINDOW_TYPE_NORMAL"*) echo main ;;
+    *"= _NET_WM_WINDOW_TYPE_DIALOG"*) echo box ;;
+    esac
+}
+# The shown windows titled like the game: the main window and its error boxes.
 titled() {
     local id
     for id in $(xdotool search --onlyvisible --name '^ゲラポン$' 2>/dev/null); do
-        popup "$id" || echo "$id"
+        [[ -n $(role "$id") ]] && echo "$id"
     done
     return 0
 }
 shown() {
     [[ $(titled | wc -l) -eq $1 ]]
 }
-# find_main: sets `window` to the main window (its client is 550 wide) and `box` to any other.
+# find_main: sets `window` to the main window and `box` to any box.
 find_main() {
-    local id w
+    local id
     window= box=
-    for id in $(titled); do
-        read -r _ _ w _ < <(client "$id")
-        if [[ $w == 550 ]]; then window=$id; else box=$id; fi
+    for id in $(xdotool search --onlyvisible --name '^ゲラポン$' 2>/dev/null); do
+        case $(role "$id") in
+        main) window=$id ;;
+        box) box=$id ;;
+        esac
     done
     [[ -n $window ]]
 }
