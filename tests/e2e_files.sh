@@ -9,8 +9,10 @@ source "$(dirname "$0")/xsession.sh"
 start_x
 
 # role ID: "main" for the main window, "box" for a message box, nothing for anything else (a
-# menu, a window already gone). Told by the window's type, as a box's width depends on its text.
+# menu, which the window manager leaves alone, or a window already gone). Told by the window's
+# type, as a box's width depends on its text.
 role() {
+    [[ $(xwininfo -id "$1" 2>/dev/null) == *"Override Redirect State: no"* ]] || return 0
     case $(xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null) in
     *"= _NET_WM_WINDOW_TYPE_NORMAL"*) echo main ;;
     *"= _NET_WM_WINDOW_TYPE_DIALOG"*) echo box ;;
