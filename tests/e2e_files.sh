@@ -12,7 +12,7 @@ start_x
 # menu, which the window manager leaves alone, or a window already gone). Told by the window's
 # type, as a box's width depends on its text.
 role() {
-    [[ $(xwininfo -id "$1" 2>/dev/null) == *"Override Redirect State: no"* ]] || return 0
+    popup "$1" && return 0
     case $(xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null) in
     *"= _NET_WM_WINDOW_TYPE_NORMAL"*) echo main ;;
     *"= _NET_WM_WINDOW_TYPE_DIALOG"*) echo box ;;

@@ -289,7 +289,7 @@ throw_ball() {
 # popup ID: whether the window manager leaves the window alone, as it does the open menus. Qt
 # names a menu after the game when it has no title of its own.
 popup() {
-    xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'
+    [[ $(xwininfo -id "$1" 2>/dev/null) == *"Override Redirect State: yes"* ]]
 }
 
 # popups PID: the process's visible popups.
